@@ -1,0 +1,63 @@
+#include "engine/core/component.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/type_name.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+const std::string& Component::name() const {
+  static const std::string empty;
+  return gameObject_ ? gameObject_->name() : empty;
+}
+
+void Component::SetEnabled(bool value) {
+  if (enabled_ == value) return;
+  enabled_ = value;
+  if (!IsAlive() || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+  if (value)
+    Runtime::Get().ActivateComponent(this);
+  else if (enableCalled_) {
+    enableCalled_ = false;
+    OnDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && IsAlive() && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Runtime::Get().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { Runtime::Get().StopRoutine(handle); }
+
+void Component::StopAllRoutines() { Runtime::Get().StopRoutinesOf(this); }
+
+void Component::RegisterMessage(const std::string& method, MessageHandler handler) {
+  for (auto& [name, h] : messages_)
+    if (name == method) {
+      h = std::move(handler);
+      return;
+    }
+  messages_.emplace_back(method, std::move(handler));
+}
+
+bool Component::HandleMessage(const std::string& method, const std::string& arg) {
+  for (auto& [name, h] : messages_)
+    if (name == method && h) {
+      auto copy = h;  // the handler may re-register itself
+      copy(arg);
+      return true;
+    }
+  return false;
+}
+
+std::string Component::TypeNameText() const { return DemangledName(typeid(*this)); }
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// Command-line options of the game executable.
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct AppOptions {
+  bool headless = false;
+  int64_t frames = -1;  // run until quit
+  std::string dataDir;
+  std::string packagedDir;
+};
+
+// False with a message for an unknown option or a bad value.
+bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/core/time.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+Runtime::TimeState& T() { return Runtime::Get().TimeData(); }
+}  // namespace
+
+float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
+float Time::UnscaledDeltaTime() { return T().unscaledDeltaTime; }
+double Time::GameTime() { return T().gameTime; }
+double Time::UnscaledTime() { return T().unscaledTime; }
+double Time::RealtimeSinceStartup() { return T().realtime; }
+int64_t Time::FrameCount() { return T().frameCount; }
+float Time::TimeScale() { return T().timeScale; }
+void Time::SetTimeScale(float scale) { T().timeScale = scale < 0 ? 0 : scale; }
+float Time::FixedDeltaTime() { return T().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float step) {
+  if (step > 0) T().fixedDeltaTime = step;
+}
+bool Time::InFixedStep() { return T().inFixedStep; }
+
+}  // namespace engine

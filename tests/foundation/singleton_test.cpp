@@ -1,0 +1,81 @@
+#include "foundation/singleton.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/runtime_fixture.h"
+
+namespace game {
+namespace {
+
+class SceneThing : public SingletonScene<SceneThing> {};
+class Music : public SingletonDontDestoryScene<Music> {};
+class Service : public SingletonDontDestory<Service> {};
+class LazyService : public SingletonLazyScene<LazyService> {};
+class Plain : public Singleton<Plain> {
+ public:
+  int inits = 0;
+
+ protected:
+  void Init() override { ++inits; }
+};
+
+class SingletonTest : public testing_support::RuntimeTest {};
+
+TEST_F(SingletonTest, SceneSingletonNewestWinsAndExistsStaysTrue) {
+  auto* first = engine::GameObject::Create("a")->AddComponent<SceneThing>();
+  EXPECT_EQ(SceneThing::Instance(), first);
+  auto* second = engine::GameObject::Create("b")->AddComponent<SceneThing>();
+  EXPECT_EQ(SceneThing::Instance(), second);
+  EXPECT_FALSE(engine::Ref<SceneThing>(first));
+  Frames(1);  // the first one's destruction hook runs now
+  EXPECT_TRUE(SceneThing::Exists());
+  EXPECT_EQ(SceneThing::Instance(), second);
+  EXPECT_TRUE(engine::Ref<engine::GameObject>(first->gameObject()));  // only the component went
+
+  engine::Destroy(second);
+  EXPECT_EQ(SceneThing::Instance(), nullptr);
+  Frames(1);
+  EXPECT_FALSE(SceneThing::Exists());
+}
+
+TEST_F(SingletonTest, KeptSceneSingletonFirstWinsAcrossTheSwitch) {
+  rt().RegisterScene("S", [] { engine::GameObject::Create("m2")->AddComponent<Music>(); });
+  auto* first = engine::GameObject::Create("m1")->AddComponent<Music>();
+  EXPECT_TRUE(first->IsInit());
+  rt().LoadSceneNow("S");
+  Frames(1);
+  EXPECT_EQ(Music::Instance(), first);
+  EXPECT_EQ(engine::GameObject::FindInScenes("m2"), nullptr);  // the copy destroyed itself
+  EXPECT_NE(engine::GameObject::FindInScenes("m1"), nullptr);
+}
+
+TEST_F(SingletonTest, MadeOnFirstUseAdoptsAnExistingOneOrMakesANamedObject) {
+  auto* placed = engine::GameObject::Create("placed")->AddComponent<Service>();
+  EXPECT_EQ(Service::Instance(), placed);
+  EXPECT_EQ(rt().FindObjectsOfType<Service>().size(), 1u);
+  EXPECT_EQ(placed->gameObject()->scene(), rt().PersistentScene());
+
+  auto* lazy = LazyService::Instance();
+  ASSERT_NE(lazy, nullptr);
+  EXPECT_EQ(lazy->gameObject()->name(), "LazyService");
+  EXPECT_EQ(LazyService::Instance(), lazy);
+  EXPECT_EQ(lazy->gameObject()->scene(), rt().ActiveScene());
+}
+
+TEST_F(SingletonTest, AfterQuitNothingNewIsMadeButAHeldOneIsKept) {
+  auto* held = Service::Instance();
+  rt().Quit();
+  EXPECT_EQ(Service::Instance(), held);
+  engine::Destroy(held->gameObject());
+  Frames(1);
+  EXPECT_EQ(Service::Instance(), nullptr);
+  EXPECT_TRUE(rt().FindObjectsOfType<Service>(true).empty());
+}
+
+TEST_F(SingletonTest, PlainSingletonInitRunsOnce) {
+  Plain::Instance();
+  EXPECT_EQ(Plain::Instance()->inits, 1);
+}
+
+}  // namespace
+}  // namespace game
