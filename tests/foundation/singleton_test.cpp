@@ -22,7 +22,8 @@ class Plain : public Singleton<Plain> {
 class SingletonTest : public testing_support::RuntimeTest {};
 
 TEST_F(SingletonTest, SceneSingletonNewestWinsAndExistsStaysTrue) {
-  auto* first = engine::GameObject::Create("a")->AddComponent<SceneThing>();
+  auto* firstObject = engine::GameObject::Create("a");
+  auto* first = firstObject->AddComponent<SceneThing>();
   EXPECT_EQ(SceneThing::Instance(), first);
   auto* second = engine::GameObject::Create("b")->AddComponent<SceneThing>();
   EXPECT_EQ(SceneThing::Instance(), second);
@@ -30,7 +31,7 @@ TEST_F(SingletonTest, SceneSingletonNewestWinsAndExistsStaysTrue) {
   Frames(1);  // the first one's destruction hook runs now
   EXPECT_TRUE(SceneThing::Exists());
   EXPECT_EQ(SceneThing::Instance(), second);
-  EXPECT_TRUE(engine::Ref<engine::GameObject>(first->gameObject()));  // only the component went
+  EXPECT_TRUE(engine::Ref<engine::GameObject>(firstObject));  // only the component went
 
   engine::Destroy(second);
   EXPECT_EQ(SceneThing::Instance(), nullptr);
