@@ -11,6 +11,8 @@ struct DeviceFacts {
   int32_t screenWidth = 1080;
   int32_t screenHeight = 1920;
   float dpi = 440;
+  // Operating-system API level; 29 when there is no native host to ask.
+  int32_t apiLevel = 29;
   // Safe area (notch) insets in pixels.
   int32_t safeTop = 0;
   int32_t safeBottom = 0;
@@ -25,6 +27,7 @@ class Device {
   static int32_t ScreenWidth() { return Facts().screenWidth; }
   static int32_t ScreenHeight() { return Facts().screenHeight; }
   static float Dpi() { return Facts().dpi; }
+  static int32_t ApiLevel() { return Facts().apiLevel; }
 };
 
 }  // namespace engine
