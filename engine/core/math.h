@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -81,6 +82,54 @@ struct Color {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
   }
+};
+
+// RGBA in 8-bit channels (mesh vertex colours).
+struct Color32 {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  constexpr Color32() = default;
+  constexpr Color32(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_ = 255)
+      : r(r_), g(g_), b(b_), a(a_) {}
+  // Each channel clamped to 0..1, times 255, rounded.
+  static Color32 FromColor(Color c) {
+    auto ch = [](float v) {
+      return static_cast<uint8_t>(std::lround((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f));
+    };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+  }
+  constexpr Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+  // The factor is clamped to 0..1; channels are truncated, as a byte cast does.
+  static Color32 Lerp(Color32 x, Color32 y, float t) {
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    auto ch = [t](uint8_t p, uint8_t q) {
+      return static_cast<uint8_t>(static_cast<float>(p) + (static_cast<float>(q) - p) * t);
+    };
+    return {ch(x.r, y.r), ch(x.g, y.g), ch(x.b, y.b), ch(x.a, y.a)};
+  }
+  constexpr bool operator==(const Color32&) const = default;
+};
+
+// An axis-aligned rectangle: position of its minimum corner and its size.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
+  static constexpr Rect MinMax(float xmin, float ymin, float xmax, float ymax) {
+    return {xmin, ymin, xmax - xmin, ymax - ymin};
+  }
+  constexpr float xMin() const { return x; }
+  constexpr float yMin() const { return y; }
+  constexpr float xMax() const { return x + width; }
+  constexpr float yMax() const { return y + height; }
+  constexpr Vec2 min() const { return {x, y}; }
+  constexpr Vec2 max() const { return {x + width, y + height}; }
+  constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  constexpr Vec2 size() const { return {width, height}; }
+  // Minimum edges inclusive, maximum edges exclusive.
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+  }
+  constexpr bool operator==(const Rect&) const = default;
 };
 
 // Column-vector 4x4 matrix: m[col][row].
