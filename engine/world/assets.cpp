@@ -1,0 +1,46 @@
+#include "engine/world/assets.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+
+struct Tables {
+  AssetTable<Sprite> sprites;
+  AssetTable<SpriteAtlas> atlases;
+  AssetTable<Material> materials;
+  AssetTable<Texture2D> textures;
+};
+
+Tables& Get() {
+  static Tables* tables = [] {
+    auto* t = new Tables();
+    Runtime::Get().AddResetHook([] { Assets::ClearAll(); });
+    return t;
+  }();
+  return *tables;
+}
+
+}  // namespace
+
+AssetTable<Sprite>& Assets::Sprites() { return Get().sprites; }
+AssetTable<SpriteAtlas>& Assets::Atlases() { return Get().atlases; }
+AssetTable<Material>& Assets::Materials() { return Get().materials; }
+AssetTable<Texture2D>& Assets::Textures() { return Get().textures; }
+
+void Assets::ClearAll() {
+  Tables& t = Get();
+  t.sprites.Clear();
+  t.atlases.Clear();
+  t.materials.Clear();
+  t.textures.Clear();
+}
+
+SpritePtr Assets::FindSprite(const std::string& name) {
+  if (auto s = Sprites().Find(name)) return s;
+  for (const auto& atlasName : Atlases().Names())
+    if (auto s = Atlases().Find(atlasName)->GetSprite(name)) return s;
+  return nullptr;
+}
+
+}  // namespace engine

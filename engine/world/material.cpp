@@ -1,0 +1,15 @@
+#include "engine/world/material.h"
+
+namespace engine {
+
+float Material::GetFloat(const std::string& property) const {
+  auto it = floats_.find(property);
+  return it == floats_.end() ? 0.0f : it->second;
+}
+
+Color Material::GetColor(const std::string& property) const {
+  auto it = colors_.find(property);
+  return it == colors_.end() ? Color::Clear() : it->second;
+}
+
+}  // namespace engine
