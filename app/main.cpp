@@ -11,6 +11,8 @@
 #include "engine/core/console.h"
 #include "engine/core/parse_args.h"
 #include "engine/core/runtime.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
 
 int main(int argc, char** argv) {
   engine::AppOptions options;
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     engine::Console::Error(error);
     return 2;
   }
+  if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
+  if (!options.packagedDir.empty()) engine::Files::SetPackagedFolder(options.packagedDir);
   auto& rt = engine::Runtime::Get();
   constexpr float kStep = 1.0f / 60.0f;
   for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -27,5 +31,6 @@ int main(int argc, char** argv) {
   }
   rt.Quit();
   rt.Reset();
+  engine::KeyValueStore::CloseShared();
   return 0;
 }
