@@ -125,9 +125,9 @@ struct Rect {
   constexpr Vec2 max() const { return {x + width, y + height}; }
   constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr Vec2 size() const { return {width, height}; }
-  // Minimum edges inclusive, maximum edges exclusive.
+  // Edges included.
   constexpr bool Contains(Vec2 p) const {
-    return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    return p.x >= xMin() && p.x <= xMax() && p.y >= yMin() && p.y <= yMax();
   }
   constexpr bool operator==(const Rect&) const = default;
 };
