@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +77,29 @@ TEST_F(AudioSourceTest, ReadsWavLengthAndRefusesOtherFiles) {
   EXPECT_FALSE(engine::AudioClip::LoadWav((dir / "text.wav").string()));
   EXPECT_FALSE(engine::AudioClip::LoadWav((dir / "none.wav").string()));
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The clips made at build time are in the built-in resources and read as clips.
+TEST(SoundResources, EveryDemoClipIsPackagedAndReads) {
+  const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
+  ASSERT_NE(packaged, nullptr);
+  std::string dir = std::string(packaged) + "/Resources/Sounds/";
+  for (const char* name :
+       {"bgm_main",        "ButtonClip",    "PopUpClip",     "MissClip",     "FindClip",
+        "FlyCollectClip",  "NewAreaClip",   "MagnifierClip", "ResultClip",   "OpenEventBoxClip",
+        "EventResultClip", "CountDownClip", "TimeOutClip",   "CoinFlyClip",  "ToolsGetClip",
+        "GetBoxClip",      "BoxFlyClip",    "OpenBoxClip",   "FindCatClip0", "FindCatClip1",
+        "FindCatClip2",    "MissCatClip",   "SliderCatClip", "BoxSliderClip"}) {
+    auto clip = engine::AudioClip::LoadWav(dir + name + ".wav");
+    ASSERT_TRUE(clip) << name;
+    EXPECT_EQ(clip->name, name);
+    EXPECT_GT(clip->length, 0.05f) << name;
+    EXPECT_LT(clip->length, 7.0f) << name;
+  }
 }
 
 }  // namespace
