@@ -1,0 +1,17 @@
+#include "foundation/device_locale.h"
+
+#include "engine/host/host.h"
+
+namespace game {
+
+std::string DeviceCountry() {
+  auto country = engine::Host::Current()->LocaleCountry();
+  return country && !country->empty() ? *country : "UNKNOWN";
+}
+
+std::string DeviceLanguage() {
+  auto language = engine::Host::Current()->LocaleLanguage();
+  return language && !language->empty() ? *language : "en";
+}
+
+}  // namespace game
