@@ -1,0 +1,367 @@
+#pragma once
+// Reads one design table (CSV text) into typed rows: a plain list, a table keyed by one field,
+// or a table grouped by an integer field. A row record lists its columns with the field
+// visitor (`template <class V> void Fields(V& v) { v("ID", ID); ... }`); a column fills the
+// field of exactly its name. Fields may be text, 32-bit integers, floats or enumerations.
+//
+// Header record: the first whose first cell contains '*'; its other cells name the columns.
+// Data rows: later records whose first cell is not empty and contains '*'. Other records are
+// comments. Rows are shared (std::shared_ptr): every caller sees the manager's own records.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/console.h"
+#include "engine/core/type_name.h"
+#include "engine/data/parse.h"
+#include "foundation/csv_reader.h"
+
+namespace game {
+
+template <class T>
+using RowList = std::vector<std::shared_ptr<T>>;
+
+// Rows by key, iterated in file order.
+template <class K, class T>
+class KeyedTable {
+ public:
+  // False (and nothing added) when the key is present already.
+  bool Add(const K& key, std::shared_ptr<T> row) {
+    if (!index_.emplace(key, items_.size()).second) return false;
+    items_.emplace_back(key, std::move(row));
+    return true;
+  }
+  // None when the key is absent.
+  std::shared_ptr<T> Get(const K& key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : items_[it->second].second;
+  }
+  bool Contains(const K& key) const { return index_.count(key) != 0; }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  void clear() {
+    items_.clear();
+    index_.clear();
+  }
+  const std::vector<std::pair<K, std::shared_ptr<T>>>& Items() const { return items_; }
+  RowList<T> Rows() const {
+    RowList<T> rows;
+    rows.reserve(items_.size());
+    for (const auto& item : items_) rows.push_back(item.second);
+    return rows;
+  }
+
+ private:
+  std::vector<std::pair<K, std::shared_ptr<T>>> items_;
+  std::unordered_map<K, size_t> index_;
+};
+
+// Rows by group, groups in order of first appearance, each group's rows in file order.
+template <class K, class T>
+class GroupedTable {
+ public:
+  void Add(const K& key, std::shared_ptr<T> row) {
+    auto [it, added] = index_.emplace(key, groups_.size());
+    if (added) groups_.emplace_back(key, RowList<T>{});
+    groups_[it->second].second.push_back(std::move(row));
+  }
+  // The group's own list; none when the group does not occur.
+  const RowList<T>* Get(const K& key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &groups_[it->second].second;
+  }
+  size_t size() const { return groups_.size(); }
+  bool empty() const { return groups_.empty(); }
+  void clear() {
+    groups_.clear();
+    index_.clear();
+  }
+  const std::vector<std::pair<K, RowList<T>>>& Groups() const { return groups_; }
+
+ private:
+  std::vector<std::pair<K, RowList<T>>> groups_;
+  std::unordered_map<K, size_t> index_;
+};
+
+class DataReader {
+ public:
+  using TextLoader = std::function<std::optional<std::string>(const std::string& name)>;
+
+  // Where table texts come from. The bundle loader answers from the loaded "Data" bundle (the
+  // resource facade sets it; unset means no bundle). The built-in loader answers built-in
+  // resources by path ("Data/LevelData"); by default it reads the packaged folder, else the
+  // assets/ folder of the source tree.
+  static void SetBundleTableLoader(TextLoader loader);
+  static void SetBuiltinLoader(TextLoader loader);
+  static std::optional<std::string> DefaultBuiltinText(const std::string& path);
+
+  // The text of a table: "LocalizationBase" from the built-in resource of that path only;
+  // any other name from the data bundle, else from the built-in "Data/" + name.
+  static std::optional<std::string> GetTableText(const std::string& fileName);
+
+  // Reading
+  // The rows of a table in file order; none when no text is found.
+  template <class T>
+  static std::optional<RowList<T>> LoadImportData(const std::string& fileName);
+  // Rows of a text already at hand (tables, tests, benchmarks).
+  template <class T>
+  static RowList<T> ParseRows(std::string_view text, std::string_view fileName);
+
+  // Keyed: none when the table is absent; empty when T has no field `keyName` of type K. A
+  // duplicate or empty text key keeps the first row and logs four lines.
+  template <class K, class T>
+  static std::optional<KeyedTable<K, T>> LoadTable(const std::string& fileName,
+                                                   std::string_view keyName);
+  template <class K, class T>
+  static std::optional<KeyedTable<K, T>> LoadTable(const std::optional<RowList<T>>& list,
+                                                   std::string_view keyName);
+
+  // Grouped: never none; empty when the table is absent or T has no such field.
+  template <class K, class T>
+  static GroupedTable<K, T> LoadTableList(const std::string& fileName, std::string_view keyName);
+  template <class K, class T>
+  static GroupedTable<K, T> LoadTableList(const std::optional<RowList<T>>& list,
+                                          std::string_view keyName);
+
+  template <class K, class T>
+  static std::shared_ptr<T> GetTableRow(const std::optional<KeyedTable<K, T>>& table,
+                                        const K& key) {
+    return table ? table->Get(key) : nullptr;
+  }
+  template <class K, class T>
+  static const RowList<T>* GetTableList(const GroupedTable<K, T>& table, const K& key) {
+    return table.Get(key);
+  }
+
+  // Conversion failures (an information line each; the field becomes zero).
+  static void LogConversionError(std::string_view fileName, std::string_view field,
+                                 std::string_view cell, std::string_view rowId,
+                                 std::string_view error, bool isEnum);
+
+ private:
+  template <class T>
+  static int32_t FieldIndex(std::string_view name);
+  template <class T, class K>
+  static std::optional<K> ReadKey(T& row, int32_t fieldIndex);
+  template <class M>
+  static void Convert(M& member, std::string_view cell, std::string_view fileName,
+                      std::string_view field, std::string_view rowId);
+  static void LogDuplicateKey(std::string_view keyName, const std::string& typeName,
+                              size_t position, std::string_view key);
+};
+
+// ---------------------------------------------------------------------------------------------
+
+namespace data_reader_detail {
+
+template <class T>
+std::vector<std::string_view> FieldNamesOf() {
+  std::vector<std::string_view> names;
+  T probe{};
+  auto visitor = [&](std::string_view name, auto&) { names.push_back(name); };
+  probe.Fields(visitor);
+  return names;
+}
+
+// Enumeration names, when a header declares them:
+//   std::optional<E> EnumFromName(E*, std::string_view name);
+template <class E>
+concept HasEnumNames = requires(E* tag, std::string_view name) {
+  { EnumFromName(tag, name) } -> std::same_as<std::optional<E>>;
+};
+
+}  // namespace data_reader_detail
+
+template <class T>
+int32_t DataReader::FieldIndex(std::string_view name) {
+  const auto names = data_reader_detail::FieldNamesOf<T>();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+template <class M>
+void DataReader::Convert(M& member, std::string_view cell, std::string_view fileName,
+                         std::string_view field, std::string_view rowId) {
+  if constexpr (std::is_same_v<M, std::string>) {
+    member.assign(cell);
+  } else if constexpr (std::is_same_v<M, int32_t>) {
+    if (auto v = engine::TryParseInt32(cell)) {
+      member = *v;
+    } else {
+      member = 0;
+      LogConversionError(fileName, field, cell, rowId, "not a 32-bit decimal integer", false);
+    }
+  } else if constexpr (std::is_same_v<M, float>) {
+    if (auto v = engine::TryParseFloat(cell)) {
+      member = *v;
+    } else {
+      member = 0;
+      LogConversionError(fileName, field, cell, rowId, "not a number", false);
+    }
+  } else if constexpr (std::is_enum_v<M>) {
+    using U = std::underlying_type_t<M>;
+    if constexpr (data_reader_detail::HasEnumNames<M>) {
+      if (auto named = EnumFromName(static_cast<M*>(nullptr), cell)) {
+        member = *named;
+        return;
+      }
+    }
+    auto v = engine::TryParseInt64(cell);
+    if (v && std::in_range<U>(*v)) {
+      member = static_cast<M>(static_cast<U>(*v));
+    } else {
+      member = static_cast<M>(0);
+      LogConversionError(fileName, field, cell, rowId,
+                         "not a value name or number of " + engine::TypeName<M>(), true);
+    }
+  } else {
+    static_assert(!sizeof(M*), "a table column must be text, int32_t, float or an enumeration");
+  }
+}
+
+template <class T>
+RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileName) {
+  RowList<T> rows;
+  CsvReader reader(text);
+  bool header = false;
+  while (reader.Next()) {
+    if (reader.Cell(0).find('*') != std::string_view::npos) {
+      header = true;
+      break;
+    }
+  }
+  if (!header) {
+    engine::Console::Warning("table " + std::string(fileName) + " has no header row");
+    return rows;
+  }
+
+  // Columns resolved to fields once: for field f, the record cells (1-based) that fill it.
+  const auto fieldNames = data_reader_detail::FieldNamesOf<T>();
+  const size_t columnCount = reader.CellCount() - 1;
+  std::vector<std::vector<size_t>> cellsOfField(fieldNames.size());
+  for (size_t c = 0; c < columnCount; ++c) {
+    const std::string_view column = reader.Cell(c + 1);
+    for (size_t f = 0; f < fieldNames.size(); ++f) {
+      if (fieldNames[f] == column) {
+        cellsOfField[f].push_back(c + 1);
+        break;
+      }
+    }
+  }
+  bool warnedExtra = false;
+
+  while (reader.Next()) {
+    const std::string_view first = reader.Cell(0);
+    if (first.empty() || first.find('*') == std::string_view::npos) continue;
+    const size_t cellCount = reader.CellCount();
+    if (!warnedExtra) {
+      for (size_t c = columnCount + 1; c < cellCount; ++c) {
+        if (!reader.Cell(c).empty()) {
+          warnedExtra = true;
+          engine::Console::Warning("table " + std::string(fileName) +
+                                   " has cells beyond its last column; they are ignored");
+          break;
+        }
+      }
+    }
+    const std::string_view rowId = cellCount > 1 ? reader.Cell(1) : std::string_view();
+    auto row = std::make_shared<T>();
+    size_t f = 0;
+    auto fill = [&](std::string_view name, auto& member) {
+      for (size_t c : cellsOfField[f]) {
+        if (c >= cellCount) break;
+        const std::string_view cell = reader.Cell(c);
+        if (cell.empty()) continue;
+        Convert(member, cell, fileName, name, rowId);
+      }
+      ++f;
+    };
+    row->Fields(fill);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+template <class T>
+std::optional<RowList<T>> DataReader::LoadImportData(const std::string& fileName) {
+  auto text = GetTableText(fileName);
+  if (!text) return std::nullopt;
+  return ParseRows<T>(*text, fileName);
+}
+
+template <class T, class K>
+std::optional<K> DataReader::ReadKey(T& row, int32_t fieldIndex) {
+  std::optional<K> key;
+  int32_t f = 0;
+  auto visitor = [&](std::string_view, auto& member) {
+    using M = std::remove_cvref_t<decltype(member)>;
+    if constexpr (std::is_same_v<M, K>) {
+      if (f == fieldIndex) key = member;
+    }
+    ++f;
+  };
+  row.Fields(visitor);
+  return key;
+}
+
+template <class K, class T>
+std::optional<KeyedTable<K, T>> DataReader::LoadTable(const std::optional<RowList<T>>& list,
+                                                      std::string_view keyName) {
+  if (!list) return std::nullopt;
+  KeyedTable<K, T> table;
+  const int32_t keyField = FieldIndex<T>(keyName);
+  if (keyField < 0) return table;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const auto& row = (*list)[i];
+    auto key = ReadKey<T, K>(*row, keyField);
+    if (!key) return KeyedTable<K, T>{};  // the key field is not of type K
+    bool emptyKey = false;
+    if constexpr (std::is_same_v<K, std::string>) emptyKey = key->empty();
+    if (emptyKey || !table.Add(*key, row)) {
+      if constexpr (std::is_same_v<K, std::string>) {
+        LogDuplicateKey(keyName, engine::TypeName<T>(), i, *key);
+      } else {
+        LogDuplicateKey(keyName, engine::TypeName<T>(), i, std::to_string(*key));
+      }
+    }
+  }
+  return table;
+}
+
+template <class K, class T>
+std::optional<KeyedTable<K, T>> DataReader::LoadTable(const std::string& fileName,
+                                                      std::string_view keyName) {
+  return LoadTable<K, T>(LoadImportData<T>(fileName), keyName);
+}
+
+template <class K, class T>
+GroupedTable<K, T> DataReader::LoadTableList(const std::optional<RowList<T>>& list,
+                                             std::string_view keyName) {
+  GroupedTable<K, T> table;
+  if (!list) return table;
+  const int32_t keyField = FieldIndex<T>(keyName);
+  if (keyField < 0) return table;
+  for (const auto& row : *list) {
+    auto key = ReadKey<T, K>(*row, keyField);
+    if (!key) return GroupedTable<K, T>{};
+    table.Add(*key, row);
+  }
+  return table;
+}
+
+template <class K, class T>
+GroupedTable<K, T> DataReader::LoadTableList(const std::string& fileName,
+                                             std::string_view keyName) {
+  return LoadTableList<K, T>(LoadImportData<T>(fileName), keyName);
+}
+
+}  // namespace game

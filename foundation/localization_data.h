@@ -1,0 +1,68 @@
+#pragma once
+// Rows of the text tables: "LocalizationData" (one text per language for a key) and
+// "LocalizationResources" (per language: may it be used, and the bundle of its font).
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+struct LocalizationData {
+  std::string KEY;
+  std::string ChineseCN;
+  std::string Chinese;
+  std::string English;
+  std::string Spanish;
+  std::string German;
+  std::string French;
+  std::string Italian;
+  std::string Portuguese;
+  std::string Indonesian;
+  std::string Thai;
+  std::string Japanese;
+  std::string Malay;
+  std::string Russian;
+  std::string Polish;
+  std::string Turkish;
+  std::string Korean;
+
+  template <class V>
+  void Fields(V& v) {
+    v("KEY", KEY);
+    v("ChineseCN", ChineseCN);
+    v("Chinese", Chinese);
+    v("English", English);
+    v("Spanish", Spanish);
+    v("German", German);
+    v("French", French);
+    v("Italian", Italian);
+    v("Portuguese", Portuguese);
+    v("Indonesian", Indonesian);
+    v("Thai", Thai);
+    v("Japanese", Japanese);
+    v("Malay", Malay);
+    v("Russian", Russian);
+    v("Polish", Polish);
+    v("Turkish", Turkish);
+    v("Korean", Korean);
+  }
+};
+
+struct LocalizationResources {
+  std::string id;          // the language's number in decimal ("1001" is English)
+  std::string name;        // not read
+  std::string bundleName;  // "en" and "es_Font" mean the built-in font
+  int32_t valid = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("bundleName", bundleName);
+    v("valid", valid);
+  }
+
+  bool IsValid() const { return valid != 0; }
+};
+
+}  // namespace game

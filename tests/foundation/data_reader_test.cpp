@@ -1,0 +1,263 @@
+#include "foundation/data_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+
+#include "engine/core/console.h"
+
+namespace game {
+namespace {
+
+using engine::LogChannel;
+
+struct TextRow {
+  std::string A, B, C;
+  template <class V>
+  void Fields(V& v) {
+    v("A", A);
+    v("B", B);
+    v("C", C);
+  }
+};
+
+struct NumRow {
+  std::string ID;
+  int32_t N = -1;  // construction value kept by empty cells
+  template <class V>
+  void Fields(V& v) {
+    v("ID", ID);
+    v("N", N);
+  }
+};
+
+struct KeyRow {
+  std::string ID;
+  int32_t Num = 0;
+  int32_t Group = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("ID", ID);
+    v("Num", Num);
+    v("Group", Group);
+  }
+};
+
+enum class Shade : int32_t { Light = 1, Dark = 2 };
+std::optional<Shade> EnumFromName(Shade*, std::string_view name) {
+  if (name == "Light") return Shade::Light;
+  if (name == "Dark") return Shade::Dark;
+  return std::nullopt;
+}
+struct EnumRow {
+  std::string ID;
+  Shade S = Shade::Light;
+  template <class V>
+  void Fields(V& v) {
+    v("ID", ID);
+    v("S", S);
+  }
+};
+
+class DataReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Console::SetStderrEnabled(false);
+    DataReader::SetBuiltinLoader([this](const std::string& path) -> std::optional<std::string> {
+      auto it = files.find(path);
+      if (it == files.end()) return std::nullopt;
+      return it->second;
+    });
+  }
+  void TearDown() override { DataReader::SetBuiltinLoader(nullptr); }
+
+  std::map<std::string, std::string> files;
+  engine::ConsoleCapture console;
+};
+
+struct DialectCase {
+  const char* name;
+  std::string text;
+  std::vector<std::vector<std::string>> rows;  // A, B, C of each row
+};
+
+class DialectTest : public DataReaderTest, public ::testing::WithParamInterface<DialectCase> {};
+
+TEST_P(DialectTest, ParsesRowsAsTheDialectSays) {
+  const auto& c = GetParam();
+  const auto rows = DataReader::ParseRows<TextRow>(c.text, "T");
+  std::vector<std::vector<std::string>> got;
+  for (const auto& r : rows) got.push_back({r->A, r->B, r->C});
+  EXPECT_EQ(got, c.rows);
+}
+
+const std::string kQ = "\"";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialectTest,
+    ::testing::Values(
+        DialectCase{"Plain", "*,A,B,C\n*,1,2,3\n*,4,5,6", {{"1", "2", "3"}, {"4", "5", "6"}}},
+        DialectCase{"ColumnsByName", "*,C,A\n*,c,a", {{"a", "", "c"}}},
+        DialectCase{"TrailingCommaIsAnEmptyCell", "*,A,B\n*,1,2,", {{"1", "2", ""}}},
+        DialectCase{"QuotedComma", "*,A,B\n*,\"x,y\",z", {{"x,y", "z", ""}}},
+        DialectCase{"DoubledQuote", "*,A\n*,\"say \"\"hi\"\"\"", {{"say \"hi\"", "", ""}}},
+        DialectCase{"EmptyQuoted", "*,A,B\n*,\"\",x", {{"", "x", ""}}},
+        DialectCase{"QuotedThenComma", "*,A,B,C\n*,\"a\",", {{"a", "", ""}}},
+        DialectCase{"EscapedLineBreak", "*,A,B\n*,a\\nb,\"c\\nd\"", {{"a\nb", "c\nd", ""}}},
+        DialectCase{"QuotedOverCrLf", "*,A,B\r\n*,\"x\r\ny\",z", {{"x\n\ny", "z", ""}}},
+        DialectCase{"QuotedOverLf", "*,A,B\n*,\"x\ny\",z", {{"x\ny", "z", ""}}},
+        DialectCase{"CrLfLines", "*,A\r\n*,1\r\n\r\n*,2\r\n", {{"1", "", ""}, {"2", "", ""}}},
+        DialectCase{"CommentsAndSwitchedOff",
+                    "title,,\nA,B\n*,A,B\n,skip,me\noff,skip\n#*,1,2\n x*,3,4",
+                    {{"1", "2", ""}, {"3", "4", ""}}},
+        DialectCase{"HeaderTrailingCommaUnnamed", "*,A,\n*,1,2", {{"1", "", ""}}},
+        DialectCase{"TextBeforeQuoteDropped", "*,A\n*,ab\"cd\"", {{"cd", "", ""}}},
+        DialectCase{
+            "OpeningQuoteLastEndsRecord", "*,A,B\n*,x,\"\n*,y,z", {{"x", "", ""}, {"y", "z", ""}}},
+        DialectCase{"EndInsideQuotesDropsRecord", "*,A\n*,1\n*,\"abc\ndef", {{"1", "", ""}}},
+        DialectCase{"StrayTextAfterClosingQuote", "*,A,B\n*,\"ab\"cd,e", {{"abcd", "e", ""}}},
+        DialectCase{"ControlBytesBeforeRecord", "\t\x01*,A\n\n\n\t *,1", {{"1", "", ""}}},
+        DialectCase{"ByteOrderMarkStaysInFirstCell", "\xEF\xBB\xBF*,A\n*,1", {{"1", "", ""}}},
+        DialectCase{"InvalidUtf8Replaced",
+                    "*,A\n*,a\xFF"
+                    "b",
+                    {{"a\xEF\xBF\xBD"
+                      "b",
+                      "", ""}}},
+        DialectCase{"NoTrimming", "*,A,B\n*, x , y", {{" x ", " y", ""}}},
+        DialectCase{"NoHeader", "a,b\nc,d", {}}, DialectCase{"Empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataReaderTest, CellsBeyondTheHeaderAreIgnoredWithOneWarning) {
+  const auto rows = DataReader::ParseRows<TextRow>("*,A\n*,1,x\n*,2,y,z", "Wide");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1]->A, "2");
+  EXPECT_EQ(rows[1]->B, "");
+  EXPECT_EQ(console.Lines(LogChannel::Warning).size(), 1u);
+}
+
+TEST_F(DataReaderTest, MissingHeaderWarns) {
+  EXPECT_TRUE(DataReader::ParseRows<TextRow>("a,b", "NoHead").empty());
+  EXPECT_EQ(console.Lines(LogChannel::Warning).size(), 1u);
+}
+
+struct IntCase {
+  std::string cell;
+  int32_t value;
+  bool error;
+};
+
+class IntCellTest : public DataReaderTest, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(IntCellTest, ReadsDecimalIntegersOnly) {
+  const auto& c = GetParam();
+  const auto rows = DataReader::ParseRows<NumRow>("*,ID,N\n*,r1," + c.cell, "Nums");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]->N, c.value);
+  const auto info = console.Lines(LogChannel::Info);
+  if (c.error) {
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].rfind("error datafile=Nums fieldinfo=N fieldinfoValue=", 0), 0u) << info[0];
+  } else {
+    EXPECT_TRUE(info.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntCellTest,
+                         ::testing::Values(IntCase{"42", 42, false}, IntCase{" 42 ", 42, false},
+                                           IntCase{"+7", 7, false}, IntCase{"-3", -3, false},
+                                           IntCase{"-2147483648", INT32_MIN, false},
+                                           IntCase{"2147483647", INT32_MAX, false},
+                                           IntCase{"", -1, false},  // empty: construction value
+                                           IntCase{"2147483648", 0, true},
+                                           IntCase{"99999999999999999999", 0, true},
+                                           IntCase{"1.5", 0, true}, IntCase{"\"1,000\"", 0, true},
+                                           IntCase{"12abc", 0, true}, IntCase{"-", 0, true}));
+
+TEST_F(DataReaderTest, EnumerationCellsTakeNamesOrNumbers) {
+  const auto rows = DataReader::ParseRows<EnumRow>("*,ID,S\n*,a,2\n*,b,Light\n*,c,Pink\n*,d,", "E");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0]->S, Shade::Dark);
+  EXPECT_EQ(rows[1]->S, Shade::Light);
+  EXPECT_EQ(static_cast<int32_t>(rows[2]->S), 0);  // no such value: zero and a line
+  EXPECT_EQ(rows[3]->S, Shade::Light);
+  const auto info = console.Lines(LogChannel::Info);
+  ASSERT_EQ(info.size(), 1u);
+  EXPECT_EQ(info[0].rfind("error datafile=E fieldinfo=S fieldinfoValue=Pink:ex:", 0), 0u);
+}
+
+TEST_F(DataReaderTest, DuplicateAndEmptyKeysKeepTheFirstRowAndLogFourLines) {
+  files["Data/Dup"] = "*,ID,Num\n*,k1,1\n*,k2,2\n*,k1,3\n*,,4";
+  auto table = DataReader::LoadTable<std::string, KeyRow>("Dup", "ID");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->size(), 2u);
+  EXPECT_EQ(table->Get("k1")->Num, 1);
+  using P = std::pair<LogChannel, std::string>;
+  const std::vector<P> expected{{LogChannel::Info, "ID ID"}, {LogChannel::Info, "KeyRow"},
+                                {LogChannel::Info, "2"},     {LogChannel::Error, "k1"},
+                                {LogChannel::Info, "ID ID"}, {LogChannel::Info, "KeyRow"},
+                                {LogChannel::Info, "3"},     {LogChannel::Error, ""}};
+  EXPECT_EQ(console.Lines(), expected);
+}
+
+TEST_F(DataReaderTest, IntegerKeysAndFileOrder) {
+  files["Data/Nums"] = "*,ID,Num\n*,x,30\n*,y,10\n*,z,30\n*,w,20";
+  auto table = DataReader::LoadTable<int32_t, KeyRow>("Nums", "Num");
+  ASSERT_TRUE(table);
+  std::vector<int32_t> order;
+  for (const auto& [key, row] : table->Items()) order.push_back(key);
+  EXPECT_EQ(order, (std::vector<int32_t>{30, 10, 20}));
+  EXPECT_EQ(table->Get(30)->ID, "x");
+  EXPECT_EQ(console.Lines(LogChannel::Error), std::vector<std::string>{"30"});
+}
+
+TEST_F(DataReaderTest, GroupsInOrderOfFirstAppearance) {
+  files["Data/G"] = "*,ID,Group\n*,a,2\n*,b,1\n*,c,2\n*,d,1\n*,e,3";
+  auto groups = DataReader::LoadTableList<int32_t, KeyRow>("G", "Group");
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups.Groups()[0].first, 2);
+  const auto* two = DataReader::GetTableList(groups, 2);
+  ASSERT_NE(two, nullptr);
+  ASSERT_EQ(two->size(), 2u);
+  EXPECT_EQ((*two)[1]->ID, "c");
+  EXPECT_EQ(DataReader::GetTableList(groups, 9), nullptr);
+}
+
+TEST_F(DataReaderTest, MissingTablesAndMissingKeyFields) {
+  EXPECT_FALSE(DataReader::LoadImportData<KeyRow>("Nope"));
+  EXPECT_FALSE((DataReader::LoadTable<std::string, KeyRow>("Nope", "ID")));
+  EXPECT_TRUE((DataReader::LoadTableList<int32_t, KeyRow>("Nope", "Group").empty()));
+  EXPECT_EQ((DataReader::GetTableRow<std::string, KeyRow>(std::nullopt, "a")), nullptr);
+
+  files["Data/K"] = "*,ID,Num\n*,a,1";
+  auto noField = DataReader::LoadTable<std::string, KeyRow>("K", "Missing");
+  ASSERT_TRUE(noField);
+  EXPECT_TRUE(noField->empty());
+  EXPECT_TRUE((DataReader::LoadTableList<int32_t, KeyRow>("K", "Missing").empty()));
+  EXPECT_TRUE(console.Lines().empty());
+}
+
+TEST_F(DataReaderTest, BundleFirstThenBuiltinCopy) {
+  files["Data/T"] = "*,A\n*,builtin";
+  auto rows = DataReader::LoadImportData<TextRow>("T");
+  ASSERT_TRUE(rows);
+  EXPECT_EQ((*rows)[0]->A, "builtin");
+
+  DataReader::SetBundleTableLoader([](const std::string& name) -> std::optional<std::string> {
+    if (name == "T") return "*,A\n*,bundle";
+    return std::nullopt;
+  });
+  EXPECT_EQ((*DataReader::LoadImportData<TextRow>("T"))[0]->A, "bundle");
+  DataReader::SetBundleTableLoader(nullptr);
+}
+
+TEST_F(DataReaderTest, LocalizationBaseReadsOnlyItsBuiltinResource) {
+  files["Data/LocalizationBase"] = "*,A\n*,1";
+  EXPECT_FALSE(DataReader::LoadImportData<TextRow>("LocalizationBase"));
+  EXPECT_TRUE(console.Contains("not found file :LocalizationBase"));
+  files["LocalizationBase"] = "*,A\n*,1";
+  EXPECT_TRUE(DataReader::LoadImportData<TextRow>("LocalizationBase"));
+}
+
+}  // namespace
+}  // namespace game
