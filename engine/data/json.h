@@ -57,7 +57,7 @@ class JsonError : public std::runtime_error {
 
 // Limits for text that comes from outside (downloads, stored files).
 struct JsonReadLimits {
-  size_t maxBytes = 64u << 20;
+  size_t maxBytes = 16u << 20;
   int maxDepth = 200;
 };
 
