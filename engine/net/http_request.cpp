@@ -3,6 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
 
 namespace engine {
 namespace {
@@ -212,5 +216,30 @@ void HttpPoller::PollAll() {
 }
 
 void PollHttp() { HttpPoller::Shared().PollAll(); }
+
+void InstallHttpPolling() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  HttpPoller::Shared().SetFrameSource([] { return Time::FrameCount(); });
+  Runtime::Get().AddSystem(Phase::Early, [] { PollHttp(); });
+}
+
+std::string UrlEncodePath(std::string_view path) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(kDigits[c >> 4]);
+      out.push_back(kDigits[c & 15]);
+    }
+  }
+  return out;
+}
+
+std::string FileUrl(const std::string& path) { return "file://" + UrlEncodePath(path); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -105,5 +106,12 @@ class HttpPoller {
 
 // Polls the shared poller (one call per frame).
 void PollHttp();
+// Registers PollHttp as an early frame-loop system, timed by the frame count (once).
+void InstallHttpPolling();
+
+// "file://" address of a local path, percent-encoded.
+std::string FileUrl(const std::string& path);
+// Percent-encodes every byte of a path except unreserved characters and '/'.
+std::string UrlEncodePath(std::string_view path);
 
 }  // namespace engine
