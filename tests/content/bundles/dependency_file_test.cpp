@@ -26,7 +26,9 @@ tools::PackedRecord Record(const std::string& name, std::vector<std::string> dep
   return r;
 }
 
-std::string Full(const std::string& name) { return "assets.res.maps." + name + "." + name + ".png.ab"; }
+std::string Full(const std::string& name) {
+  return "assets.res.maps." + name + "." + name + ".png.ab";
+}
 
 std::unique_ptr<AssetBundleDataReader> ReadBytes(const std::string& bytes) {
   std::istringstream in(bytes);
@@ -157,8 +159,13 @@ TEST_F(DependencyFileTest, FolderPathNameRule) {
 }
 
 TEST_F(DependencyFileTest, UnsafeRecordsAreSkippedWithALogLine) {
-  const std::string bad[] = {"../../kv.sqlite", "/etc/passwd", "a\\..\\b.ab", "c:evil.ab",
-                             std::string("x\0y.ab", 6), "sub/dir.ab", ""};
+  const std::string bad[] = {"../../kv.sqlite",
+                             "/etc/passwd",
+                             "a\\..\\b.ab",
+                             "c:evil.ab",
+                             std::string("x\0y.ab", 6),
+                             "sub/dir.ab",
+                             ""};
   for (const std::string& fullName : bad) {
     auto r = Record("good");
     auto evil = Record("evil");
@@ -185,11 +192,18 @@ TEST_F(DependencyFileTest, MalformedInputIsUnreadable) {
   const std::string good = Binary({Record("aaa", {Full("bbb")}), Record("bbb")});
   auto withInt = [&](size_t at, int32_t value) {
     std::string bytes = good;
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[at + i] = static_cast<char>(static_cast<uint32_t>(value) >> (8 * i));
     return bytes;
   };
   const std::string cases[] = {
-      "", "ABD", "ABDB", "ABDT", "XBDB0000", withInt(4, -1), withInt(4, 0x7FFFFFFF),
+      "",
+      "ABD",
+      "ABDB",
+      "ABDT",
+      "XBDB0000",
+      withInt(4, -1),
+      withInt(4, 0x7FFFFFFF),
       std::string("ABDB\x01\x00\x00\x00\xFF\xFF\xFF\xFF\x0F", 13),  // huge string length
       std::string("ABDB\x01\x00\x00\x00\x81\x80\x80\x80\x80\x80\x01", 15),
       "ABDT1\nA\nT\nfull.ab\nshort\nmd5\nnot-a-number\n0\n1\n0\n<\n",
