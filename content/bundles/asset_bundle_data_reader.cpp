@@ -98,7 +98,8 @@ class ByteCursor {
   bool Raw(U* value, size_t n) {
     if (Remaining() < n) return false;
     U v = 0;
-    for (size_t i = 0; i < n; ++i) v |= static_cast<U>(static_cast<uint8_t>(bytes_[pos_ + i])) << (8 * i);
+    for (size_t i = 0; i < n; ++i)
+      v |= static_cast<U>(static_cast<uint8_t>(bytes_[pos_ + i])) << (8 * i);
     pos_ += n;
     *value = v;
     return true;
@@ -156,8 +157,7 @@ bool AssetBundleDataReader::Read(std::istream& fs) {
     int32_t composite = 0;
     int32_t depCount = 0;
     if (!ParseDecimal(field[4], &data->saveFlag) || !ParseDecimal(field[5], &data->size) ||
-        !ParseDecimal(field[6], &composite) || !ParseDecimal(field[7], &depCount) ||
-        depCount < 0) {
+        !ParseDecimal(field[6], &composite) || !ParseDecimal(field[7], &depCount) || depCount < 0) {
       Fail("bad number in record " + data->fullName);
       return false;
     }
