@@ -1,9 +1,9 @@
 #include "foundation/api_level.h"
 
-#include "engine/core/device.h"
+#include "content/native/platform.h"
 
 namespace game {
 
-int32_t GetAPILevel() { return engine::Device::ApiLevel(); }
+int32_t GetAPILevel() { return Platform::GetAPILevel(); }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// The operating-system API level, in one place so the native host bridge can take it over.
+// The operating-system API level, as the native host bridge reports it.
 
 #include <cstdint>
 

@@ -1,17 +1,11 @@
 #include "foundation/device_locale.h"
 
-#include "engine/host/host.h"
+#include "content/native/platform.h"
 
 namespace game {
 
-std::string DeviceCountry() {
-  auto country = engine::Host::Current()->LocaleCountry();
-  return country && !country->empty() ? *country : "UNKNOWN";
-}
+std::string DeviceCountry() { return Platform::GetCountry(); }
 
-std::string DeviceLanguage() {
-  auto language = engine::Host::Current()->LocaleLanguage();
-  return language && !language->empty() ? *language : "en";
-}
+std::string DeviceLanguage() { return Platform::GetLanguage(); }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #pragma once
-// The device's locale as the bridge to the native host reports it. Stands in for
-// Platform::GetCountry and Platform::GetLanguage until the bridge exists, which then takes
-// these over.
+// The device's locale as the bridge to the native host reports it (Platform::GetCountry and
+// Platform::GetLanguage).
 
 #include <string>
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/device.h"
+#include "engine/host/host.h"
+#include "engine/host/scripted_host.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace game {
@@ -36,7 +40,9 @@ TEST_F(QualityManagerTest, DeviceClassTable) {
   for (const auto& c : cases) {
     engine::Runtime::Get().Reset();
     engine::Device::Reset();
-    engine::Device::Facts().apiLevel = c.api;
+    auto host = std::make_shared<engine::ScriptedHost>();
+    host->SetAnswer("getAPILevel", c.api);
+    engine::Host::Install(host);
     engine::Device::Facts().screenHeight = c.screenHeight;
     engine::Device::Facts().systemMemoryMB = c.memory;
     engine::Device::Facts().graphicsMemoryMB = c.graphics;
