@@ -1,6 +1,7 @@
 #include "foundation/data_manager.h"
 
 #include "engine/core/console.h"
+#include "foundation/user_infor.h"
 
 namespace game {
 
@@ -16,7 +17,6 @@ using Grouped = GroupedTable<int32_t, T>;
 struct Tables {
   std::function<void(bool)> OnDataFinishCallBack;
   std::function<void()> unloadDataBundle;
-  std::function<void(LocalizationType)> onLanguageFallback;
 
   Keyed<std::string, LocalizationData> localizationDataDic;
   Keyed<std::string, LocalizationResources> localizationResourcesDic;
@@ -378,7 +378,7 @@ std::string DataManager::GetlocalizationID(LocalizationType type) {
   const std::string id = std::to_string(static_cast<int32_t>(type));
   auto row = T().localizationResourcesDic.Get(id);
   if (row && row->IsValid()) return id;
-  if (T().onLanguageFallback) T().onLanguageFallback(LocalizationType::en);
+  UserInfor::SetLocalization(LocalizationType::en);
   return std::to_string(static_cast<int32_t>(LocalizationType::en));
 }
 
@@ -386,10 +386,6 @@ std::shared_ptr<LocalizationResources> DataManager::GetLocalizationResources(
     LocalizationType type) {
   InitLocalizationResources();
   return T().localizationResourcesDic.Get(GetlocalizationID(type));
-}
-
-void DataManager::SetOnLanguageFallback(std::function<void(LocalizationType)> onFallback) {
-  T().onLanguageFallback = std::move(onFallback);
 }
 
 }  // namespace game

@@ -85,11 +85,10 @@ class DataManager {
   static std::optional<std::string> GetConfigData(const std::string& key);
   // None for an empty or absent key.
   static std::shared_ptr<LocalizationData> GetLocalizationData(const std::string& key);
-  // The language's number as text when its row is valid; otherwise "1001" (English).
+  // The language's number as text when its row is valid; otherwise "1001", and English
+  // becomes the player's stored language.
   static std::string GetlocalizationID(LocalizationType type);
   static std::shared_ptr<LocalizationResources> GetLocalizationResources(LocalizationType type);
-  // Told when GetlocalizationID falls back to English, so the profile can store it.
-  static void SetOnLanguageFallback(std::function<void(LocalizationType)> onFallback);
 
   static bool initFlag;
 };

@@ -5,6 +5,12 @@
 #include <set>
 
 #include "engine/core/console.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
+#include "foundation/game_setting_data.h"
+#include "foundation/user_infor.h"
+#include "tests/support/runtime_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -146,18 +152,6 @@ TEST_F(DemoDataTest, KeyedAndGroupedFindBoxViewsHoldSeparateRecords) {
   ASSERT_NE(group, nullptr);
   EXPECT_EQ((*group)[0]->ID, "11");
   EXPECT_NE((*group)[0], keyed);
-}
-
-TEST_F(DemoDataTest, LocalizationIdFallsBackToEnglish) {
-  Load();
-  std::vector<LocalizationType> fallbacks;
-  DataManager::SetOnLanguageFallback([&](LocalizationType t) { fallbacks.push_back(t); });
-  EXPECT_EQ(DataManager::GetlocalizationID(LocalizationType::es), "1003");
-  EXPECT_TRUE(fallbacks.empty());
-  EXPECT_EQ(DataManager::GetlocalizationID(LocalizationType::de), "1001");  // valid 0
-  EXPECT_EQ(fallbacks, std::vector<LocalizationType>{LocalizationType::en});
-  EXPECT_EQ(DataManager::GetLocalizationResources(LocalizationType::ko)->bundleName, "en");
-  DataManager::SetOnLanguageFallback(nullptr);
 }
 
 // Every reference between the demo tables resolves.
@@ -333,6 +327,53 @@ TEST_F(DemoDataTest, DemoDataIsConsistent) {
 
   EXPECT_TRUE(console.Lines(LogChannel::Warning).empty());
   EXPECT_TRUE(console.Lines(LogChannel::Error).empty());
+}
+
+// The language fallback stores English in the profile.
+class DemoDataProfileTest : public testing_support::RuntimeTest {
+ protected:
+  void SetUp() override {
+    engine::Files::SetDataFolder(data.path());
+    engine::KeyValueStore::CloseShared();
+    RuntimeTest::SetUp();
+    DataManager::ClearAllData();
+    DataManager::InitData(nullptr);
+  }
+  void TearDown() override {
+    DataManager::ClearAllData();
+    RuntimeTest::TearDown();
+    engine::KeyValueStore::CloseShared();
+  }
+  testing_support::TempFolder data;
+};
+
+TEST_F(DemoDataProfileTest, LocalizationIdFallsBackToEnglish) {
+  UserInfor::SetLocalization(LocalizationType::es);
+  EXPECT_EQ(DataManager::GetlocalizationID(LocalizationType::es), "1003");
+  EXPECT_EQ(UserInfor::Localization(), LocalizationType::es);
+  EXPECT_EQ(DataManager::GetLocalizationResources(LocalizationType::es)->bundleName, "es_Font");
+  EXPECT_EQ(DataManager::GetlocalizationID(LocalizationType::de), "1001");  // valid 0
+  EXPECT_EQ(UserInfor::Localization(), LocalizationType::en);
+  UserInfor::SetLocalization(LocalizationType::es);
+  EXPECT_EQ(DataManager::GetLocalizationResources(LocalizationType::ko)->id, "1001");
+  EXPECT_EQ(UserInfor::Localization(), LocalizationType::en);
+}
+
+TEST_F(DemoDataProfileTest, CatModeFollowsTheLocalVersionFlag) {
+  UserInfor::SetIsLocalVersionB(true);
+  EXPECT_TRUE(GameSettingData::IsShowFindCat());
+  UserInfor::SetIsLocalVersionB(false);
+  EXPECT_FALSE(GameSettingData::IsShowFindCat());
+
+  GameSettingData::curCalVersion = -1;
+  UserInfor::SetDataVersion("abc");
+  EXPECT_FALSE(GameSettingData::IsSupportData206());
+  EXPECT_EQ(GameSettingData::curCalVersion, -1);
+  UserInfor::SetDataVersion("261");
+  EXPECT_TRUE(GameSettingData::IsSupportData206());
+  UserInfor::SetDataVersion("100");
+  EXPECT_TRUE(GameSettingData::IsSupportData206());  // worked out once
+  GameSettingData::curCalVersion = -1;
 }
 
 }  // namespace
