@@ -26,10 +26,28 @@ bool Contains(const std::vector<T>& list, const T& value) {
   return false;
 }
 
+// The store wrapper; none once the app has begun to quit.
+PlayerprefsManager* Prefs() { return PlayerprefsManager::Instance(); }
+
+int32_t ReadInt(const char* key) {
+  auto* prefs = Prefs();
+  return prefs ? prefs->GetValueInt(key, 0) : 0;
+}
+
+std::string ReadText(const char* key) {
+  auto* prefs = Prefs();
+  return prefs ? prefs->GetValueString(key, "") : std::string();
+}
+
+void WriteInt(const char* key, int32_t value) {
+  if (auto* prefs = Prefs()) prefs->SetValueInt(key, value, true);
+}
+
 // A stored JSON collection; text that does not read is removed and the set starts empty.
 template <class T>
 T ReadStored(const char* key, const char* source) {
-  auto* prefs = PlayerprefsManager::Instance();
+  auto* prefs = Prefs();
+  if (!prefs) return T{};
   std::string text = prefs->GetValueString(key, "");
   if (text.empty()) return T{};
   try {
@@ -43,7 +61,7 @@ T ReadStored(const char* key, const char* source) {
 
 template <class T>
 void WriteStored(const char* key, const T& value) {
-  PlayerprefsManager::Instance()->SetValueString(key, MessageParser::ParseToString(value), true);
+  if (auto* prefs = Prefs()) prefs->SetValueString(key, MessageParser::ParseToString(value), true);
 }
 
 std::string StateWord(int32_t state, const char* one, const char* three) {
@@ -95,31 +113,28 @@ engine::OrderedMap<std::string, int32_t>& FirebaseManager::DailyLevel() {
 }
 
 const std::string& FirebaseManager::DayStr() {
-  if (mDayStr.empty())
-    mDayStr = PlayerprefsManager::Instance()->GetValueString("FirebaseDayStr", "");
+  if (mDayStr.empty()) mDayStr = ReadText("FirebaseDayStr");
   return mDayStr;
 }
 void FirebaseManager::SetDayStr(const std::string& value) {
   mDayStr = value;
-  PlayerprefsManager::Instance()->SetValueString("FirebaseDayStr", value, true);
+  if (auto* prefs = Prefs()) prefs->SetValueString("FirebaseDayStr", value, true);
 }
 int32_t FirebaseManager::DayState() {
-  if (mDayState == -1)
-    mDayState = PlayerprefsManager::Instance()->GetValueInt("FirebaseDayState", 0);
+  if (mDayState == -1) mDayState = ReadInt("FirebaseDayState");
   return mDayState;
 }
 void FirebaseManager::SetDayState(int32_t value) {
   mDayState = value;
-  PlayerprefsManager::Instance()->SetValueInt("FirebaseDayState", value, true);
+  WriteInt("FirebaseDayState", value);
 }
 int32_t FirebaseManager::CatLevel() {
-  if (mCatLevel == -1)
-    mCatLevel = PlayerprefsManager::Instance()->GetValueInt("FirebaseCatLevel", 0);
+  if (mCatLevel == -1) mCatLevel = ReadInt("FirebaseCatLevel");
   return mCatLevel;
 }
 void FirebaseManager::SetCatLevel(int32_t value) {
   mCatLevel = value;
-  PlayerprefsManager::Instance()->SetValueInt("FirebaseCatLevel", value, true);
+  WriteInt("FirebaseCatLevel", value);
 }
 
 void FirebaseManager::SaveList(const char* key, const std::vector<int32_t>& list) {

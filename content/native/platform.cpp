@@ -216,7 +216,7 @@ void Platform::VideoAdsClosedCallBack(const std::string&) {
   auto handler = std::move(OnVideoAdsFinished);
   OnVideoAdsFinished = nullptr;
   handler(true);
-  FirebaseManager::Instance()->RecordVideoAd(2);
+  if (auto* fm = FirebaseManager::Instance()) fm->RecordVideoAd(2);
 }
 
 void Platform::VideoAdsSkipCallBack(const std::string&) {
@@ -224,11 +224,11 @@ void Platform::VideoAdsSkipCallBack(const std::string&) {
   auto handler = std::move(OnVideoAdsFinished);
   OnVideoAdsFinished = nullptr;
   handler(false);
-  FirebaseManager::Instance()->RecordVideoAd(3);
+  if (auto* fm = FirebaseManager::Instance()) fm->RecordVideoAd(3);
 }
 
 void Platform::InterstitialAdCallBack(const std::string&) {
-  FirebaseManager::Instance()->RecordInterAd(2);
+  if (auto* fm = FirebaseManager::Instance()) fm->RecordInterAd(2);
 }
 
 }  // namespace game
