@@ -1,0 +1,236 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = parent();
+  return p ? dynamic_cast<RectTransform*>(p) : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+  RectTransform* p = parentRect();
+  return p ? p->rect() : Rect{};
+}
+
+Vec2 RectTransform::SizeIn(const Rect& parent) const {
+  return {sizeDelta_.x + (anchorMax_.x - anchorMin_.x) * parent.width,
+          sizeDelta_.y + (anchorMax_.y - anchorMin_.y) * parent.height};
+}
+
+Vec2 RectTransform::AnchorReference(const Rect& parent) const {
+  return {parent.x + parent.width * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+          parent.y + parent.height * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
+}
+
+Rect RectTransform::rect() const {
+  Vec2 s = SizeIn(ParentRect());
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  Vec2 ref = AnchorReference(ParentRect());
+  return {localPosition_.x - ref.x, localPosition_.y - ref.y};
+}
+
+Vec3 RectTransform::anchoredPosition3D() const {
+  Vec2 a = anchoredPosition();
+  return {a.x, a.y, localPosition_.z};
+}
+
+void RectTransform::PlaceAt(Vec2 anchored) {
+  Rect parent = ParentRect();
+  Vec2 ref = AnchorReference(parent);
+  localPosition_.x = ref.x + anchored.x;
+  localPosition_.y = ref.y + anchored.y;
+  lastParent_ = parent;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+  PlaceAt(v);
+  Transform::OnPlacementChanged();
+}
+
+void RectTransform::SetAnchoredPosition3D(Vec3 v) {
+  localPosition_.z = v.z;
+  SetAnchoredPosition({v.x, v.y});
+}
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+  if (v == anchorMin_) return;
+  Rect old = rect();
+  Vec2 ap = anchoredPosition();
+  anchorMin_ = v;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+void RectTransform::SetAnchorMax(Vec2 v) {
+  if (v == anchorMax_) return;
+  Rect old = rect();
+  Vec2 ap = anchoredPosition();
+  anchorMax_ = v;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+  if (v == pivot_) return;
+  Rect old = rect();
+  Vec2 ap = anchoredPosition();
+  pivot_ = v;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+  if (v == sizeDelta_) return;
+  Rect old = rect();
+  Vec2 ap = anchoredPosition();
+  sizeDelta_ = v;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+Vec2 RectTransform::offsetMin() const {
+  return anchoredPosition() - Vec2::Scale(sizeDelta_, pivot_);
+}
+
+Vec2 RectTransform::offsetMax() const {
+  return anchoredPosition() + Vec2::Scale(sizeDelta_, Vec2{1, 1} - pivot_);
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+  Vec2 offset = v - offsetMin();
+  Vec2 ap = anchoredPosition() + Vec2::Scale(offset, Vec2{1, 1} - pivot_);
+  Rect old = rect();
+  sizeDelta_ -= offset;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+  Vec2 offset = v - offsetMax();
+  Vec2 ap = anchoredPosition() + Vec2::Scale(offset, pivot_);
+  Rect old = rect();
+  sizeDelta_ += offset;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+std::array<Vec3, 4> RectTransform::GetLocalCorners() const {
+  Rect r = rect();
+  return {Vec3{r.xMin(), r.yMin(), 0}, Vec3{r.xMin(), r.yMax(), 0}, Vec3{r.xMax(), r.yMax(), 0},
+          Vec3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
+  auto c = GetLocalCorners();
+  Mat4 m = LocalToWorldMatrix();
+  for (auto& p : c) p = m.MultiplyPoint(p);
+  return c;
+}
+
+Rect RectTransform::WorldRect() const {
+  auto c = GetWorldCorners();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (auto& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return Rect::MinMax(x0, y0, x1, y1);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Vec2 s = sizeDelta_;
+  Rect parent = ParentRect();
+  if (axis == Axis::Horizontal)
+    s.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  else
+    s.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  SetSizeDelta(s);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  bool vertical = edge == Edge::Top || edge == Edge::Bottom;
+  bool end = edge == Edge::Top || edge == Edge::Right;
+  float anchor = end ? 1.0f : 0.0f;
+  Rect old = rect();
+  Vec2 ap = anchoredPosition();
+  float piv = vertical ? pivot_.y : pivot_.x;
+  float pos = end ? (-inset - size * (1 - piv)) : (inset + size * piv);
+  if (vertical) {
+    anchorMin_.y = anchorMax_.y = anchor;
+    sizeDelta_.y = size;
+    ap.y = pos;
+  } else {
+    anchorMin_.x = anchorMax_.x = anchor;
+    sizeDelta_.x = size;
+    ap.x = pos;
+  }
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+}
+
+void RectTransform::CopyPlacementFrom(const Transform& other) {
+  Transform::CopyPlacementFrom(other);
+  if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+    anchorMin_ = r->anchorMin_;
+    anchorMax_ = r->anchorMax_;
+    pivot_ = r->pivot_;
+    sizeDelta_ = r->sizeDelta_;
+  }
+}
+
+void RectTransform::ApplyFields() {
+  Rect old = rect();
+  PlaceAt(fieldAnchoredPosition_);
+  NotifyDimensionsChanged(old);
+  Transform::OnPlacementChanged();
+}
+
+void RectTransform::OnPlacementChanged() {
+  // A new parent (or a moved local position): the anchored position is read back from the
+  // local position, and a size that follows the new parent's rectangle is announced.
+  Rect parent = ParentRect();
+  if (!(parent == lastParent_)) {
+    Rect oldParent = lastParent_;
+    lastParent_ = parent;
+    Vec2 so = SizeIn(oldParent), sn = SizeIn(parent);
+    if (!(so == sn)) NotifyDimensionsChanged({-pivot_.x * so.x, -pivot_.y * so.y, so.x, so.y});
+  }
+}
+
+void RectTransform::OnParentRectChanged(const Rect& oldParent) {
+  Vec2 oldRef = AnchorReference(oldParent);
+  Vec2 ap{localPosition_.x - oldRef.x, localPosition_.y - oldRef.y};
+  Vec2 so = SizeIn(oldParent);
+  PlaceAt(ap);
+  Vec2 sn = SizeIn(lastParent_);
+  if (!(so == sn)) NotifyDimensionsChanged({-pivot_.x * so.x, -pivot_.y * so.y, so.x, so.y});
+}
+
+void RectTransform::NotifyDimensionsChanged(const Rect& oldRect) {
+  Rect now = rect();
+  if (now == oldRect) return;
+  GameObject* g = gameObject();
+  if (!g || !g->IsAlive()) return;
+  for (size_t i = 0; i < g->components().size(); ++i) {
+    Component* c = g->components()[i].get();
+    if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+    if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(c))
+      l->OnRectTransformDimensionsChange();
+  }
+  for (size_t i = 0; i < g->childCount(); ++i) {
+    GameObject* ch = g->GetChild(i);
+    if (!ch->IsAlive()) continue;
+    if (auto* r = dynamic_cast<RectTransform*>(ch->transform())) r->OnParentRectChanged(oldRect);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// The interface's once-a-frame pass in the layout phase: root canvases follow the screen,
+// dirty layouts rebuild, selectables show their state, dirty graphics rebuild their meshes.
+
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class Component;
+
+class UISystem {
+ public:
+  // Registers the pass with the runtime (idempotent).
+  static void Install();
+  static void RunCanvasPass();
+
+  // Registries; entries leave by themselves when their component is destroyed.
+  static void AddCanvas(Canvas* c);
+  static std::vector<Canvas*> Canvases();
+  static void MarkGraphicDirty(Graphic* g);
+  // Layout groups, fitters, elements and selectables checked each pass.
+  static void AddWatched(Component* c);
+  static std::vector<Component*> Watched();
+};
+
+}  // namespace engine
