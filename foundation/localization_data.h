@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/game_define.h"
+
 namespace game {
 
 struct LocalizationData {
@@ -63,6 +65,12 @@ struct LocalizationResources {
   }
 
   bool IsValid() const { return valid != 0; }
+  // The language of `id`, read once (en, with a warning, when it is none); its display order.
+  LocalizationType GetLocalizationType();
+  int32_t GetSortIndex();
+
+  LocalizationType currType = LocalizationType::en;
+  bool isInitType = false;
 };
 
 }  // namespace game
