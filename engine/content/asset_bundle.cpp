@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/object_template.h"
 #include "engine/content/picture.h"
 #include "engine/content/zip_archive.h"
 #include "engine/core/console.h"
@@ -117,6 +118,12 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
     }
     Assets::Atlases().Register(atlas);
     return {name, typeid(SpriteAtlas), atlas};
+  }
+  if (ext == ".prefab") {
+    auto source = ObjectTemplate::Parse(name.substr(0, name.size() - ext.size()),
+                                        std::string(bytes.begin(), bytes.end()));
+    if (!source) return {};
+    return {name, typeid(ObjectTemplate), source};
   }
   auto text = std::make_shared<TextAsset>();
   text->name = name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/content/object_template.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/world/assets.h"
@@ -57,8 +58,8 @@ TEST_F(AssetBundleTest, OpensOnALaterFrameAndLoadsAssetsByNameAndType) {
   ASSERT_NE(bundle, nullptr);
   EXPECT_EQ(bundle->GetAllAssetNames().front(), "level.prefab");
   auto main = bundle->MainAsset();
-  ASSERT_TRUE(main.Is<engine::TextAsset>());
-  EXPECT_EQ(main.As<engine::TextAsset>()->text(), "{\"name\":\"Level\"}");
+  ASSERT_TRUE(main.Is<engine::ObjectTemplate>());
+  EXPECT_EQ(main.As<engine::ObjectTemplate>()->name, "Level");
 
   auto map = bundle->LoadAsset<engine::Texture2D>("map.png");
   ASSERT_NE(map, nullptr);

@@ -1,0 +1,122 @@
+#include "engine/content/object_template.h"
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxDepth = 64;
+
+Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
+  auto it = node.find(key);
+  if (it == node.end() || !it->is_array() || it->size() != 3) return fallback;
+  for (const auto& v : *it) {
+    if (!v.is_number()) return fallback;
+  }
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+bool Valid(const nlohmann::json& node, size_t depth) {
+  if (!node.is_object() || depth > kMaxDepth) return false;
+  if (auto it = node.find("children"); it != node.end()) {
+    if (!it->is_array()) return false;
+    for (const auto& child : *it) {
+      if (!Valid(child, depth + 1)) return false;
+    }
+  }
+  if (auto it = node.find("components"); it != node.end() && !it->is_array()) return false;
+  return true;
+}
+
+GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContext& context,
+                  std::vector<std::pair<GameObject*, bool>>& activeFlags) {
+  const std::string name = node.value("name", std::string("GameObject"));
+  GameObject* object = GameObject::Create(name, parent);
+  if (context.root == nullptr) context.root = object;
+  Transform* t = object->transform();
+  t->SetLocalPosition(ReadVec3(node, "position", {}));
+  t->SetLocalEulerAngles(ReadVec3(node, "rotation", {}));
+  t->SetLocalScale(ReadVec3(node, "scale", {1, 1, 1}));
+  activeFlags.emplace_back(object, !node.contains("active") || !node["active"].is_boolean() ||
+                                       node["active"].get<bool>());
+  if (auto it = node.find("children"); it != node.end()) {
+    for (const auto& child : *it) Build(child, object, context, activeFlags);
+  }
+  if (auto it = node.find("components"); it != node.end()) {
+    for (const auto& entry : *it) {
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) continue;
+      const std::string type = entry["type"].get<std::string>();
+      static const nlohmann::json kNoFields = nlohmann::json::object();
+      const nlohmann::json& fields =
+          entry.contains("fields") && entry["fields"].is_object() ? entry["fields"] : kNoFields;
+      if (ComponentRegistry::Create(type, *object, fields, context) == nullptr) {
+        Console::Error("Template " + name + ": unknown component " + type);
+      }
+    }
+  }
+  return object;
+}
+
+}  // namespace
+
+GameObject* TemplateContext::Find(const std::string& path) const {
+  if (root == nullptr) return nullptr;
+  return path.empty() ? root : root->Find(path);
+}
+
+std::map<std::string, ComponentRegistry::Entry>& ComponentRegistry::Entries() {
+  static std::map<std::string, Entry> entries;
+  return entries;
+}
+
+void ComponentRegistry::Register(const std::string& type, Factory factory, Binder binder) {
+  Entries()[type] = {std::move(factory), std::move(binder)};
+}
+
+bool ComponentRegistry::Has(const std::string& type) { return Entries().count(type) > 0; }
+
+Component* ComponentRegistry::Create(const std::string& type, GameObject& object,
+                                     const nlohmann::json& fields, TemplateContext& context) {
+  auto it = Entries().find(type);
+  if (it == Entries().end()) return nullptr;
+  Component* component = it->second.factory(object);
+  if (component != nullptr && it->second.binder) it->second.binder(*component, fields, context);
+  return component;
+}
+
+std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& name,
+                                                      const std::string& text) {
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !Valid(json, 0)) {
+    Console::Error("Bad template " + name);
+    return nullptr;
+  }
+  auto result = std::make_shared<ObjectTemplate>();
+  result->name = json.value("name", name);
+  result->root = std::move(json);
+  return result;
+}
+
+GameObject* ObjectTemplate::Instantiate(bool active, GameObject* parent,
+                                        bool worldPositionStays) const {
+  // Built inside a batch and inactive at the top, so every field and reference is in place
+  // before any hook runs.
+  Runtime::Get().BeginBatch();
+  TemplateContext context;
+  std::vector<std::pair<GameObject*, bool>> activeFlags;
+  GameObject* copy = Build(root, nullptr, context, activeFlags);
+  copy->SetActive(false);
+  for (auto& resolve : context.pending) resolve();
+  for (size_t i = 1; i < activeFlags.size(); ++i) {
+    activeFlags[i].first->SetActive(activeFlags[i].second);
+  }
+  copy->SetName(name);
+  if (parent != nullptr) copy->SetParent(parent, worldPositionStays);
+  copy->SetActive(active);
+  Runtime::Get().EndBatch();
+  return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/data/fields.h"
+#include "engine/world/assets.h"
+
+namespace engine {
+
+// While a template is instantiated: its objects by path from the template's root, and
+// the references to resolve once every object exists.
+class TemplateContext {
+ public:
+  GameObject* root = nullptr;
+  GameObject* Find(const std::string& path) const;  // "" is the root itself
+  std::vector<std::function<void()>> pending;
+};
+
+// Components made by name from templates. Each folder registers its components in one
+// registration function called at start.
+class ComponentRegistry {
+ public:
+  using Factory = std::function<Component*(GameObject&)>;
+  using Binder = std::function<void(Component&, const nlohmann::json&, TemplateContext&)>;
+
+  static void Register(const std::string& type, Factory factory, Binder binder = nullptr);
+  // A component whose listed fields (the field visitor) are read from the template: numbers,
+  // flags, texts, pictures, sprites and atlases by name, and engine::Ref members naming an
+  // object ("a/b") or a component ("a/b:Type") by path inside the template.
+  template <class T>
+  static void Register(const std::string& type);
+  static bool Has(const std::string& type);
+  static Component* Create(const std::string& type, GameObject& object,
+                           const nlohmann::json& fields, TemplateContext& context);
+
+ private:
+  struct Entry {
+    Factory factory;
+    Binder binder;
+  };
+  static std::map<std::string, Entry>& Entries();
+};
+
+// A scene object tree from JSON:
+//   {"name": "Panel", "active": true, "position": [0, 0, 0], "rotation": [0, 0, 0],
+//    "scale": [1, 1, 1], "components": [{"type": "Button", "fields": {...}}],
+//    "children": [ ...the same... ]}
+class ObjectTemplate {
+ public:
+  // None (with a console error) when the text is not such a tree.
+  static std::shared_ptr<ObjectTemplate> Parse(const std::string& name, const std::string& text);
+
+  // A copy under parent (or at the scene's root), active or not, named as the template.
+  // worldPositionStays keeps the template's placement as world placement under the parent.
+  GameObject* Instantiate(bool active, GameObject* parent = nullptr,
+                          bool worldPositionStays = false) const;
+
+  std::string name;
+  nlohmann::json root;
+};
+
+namespace template_detail {
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {
+  using Target = U;
+};
+
+template <class M>
+void ReadField(M& member, const nlohmann::json& value, TemplateContext& context) {
+  if constexpr (std::is_same_v<M, bool>) {
+    if (value.is_boolean()) member = value.get<bool>();
+  } else if constexpr (std::is_arithmetic_v<M>) {
+    if (value.is_number()) member = value.get<M>();
+  } else if constexpr (std::is_enum_v<M>) {
+    if (value.is_number_integer()) member = static_cast<M>(value.get<int64_t>());
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    if (value.is_string()) member = value.get<std::string>();
+  } else if constexpr (std::is_same_v<M, Vec3>) {
+    if (value.is_array() && value.size() == 3 && value[0].is_number()) {
+      member = Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+    }
+  } else if constexpr (std::is_same_v<M, std::shared_ptr<Texture2D>>) {
+    if (value.is_string()) member = Assets::Textures().Find(value.get<std::string>());
+  } else if constexpr (std::is_same_v<M, SpritePtr>) {
+    if (value.is_string()) member = Assets::FindSprite(value.get<std::string>());
+  } else if constexpr (std::is_same_v<M, std::shared_ptr<SpriteAtlas>>) {
+    if (value.is_string()) member = Assets::Atlases().Find(value.get<std::string>());
+  } else if constexpr (IsRef<M>::value) {
+    if (!value.is_string()) return;
+    using Target = typename IsRef<M>::Target;
+    const std::string text = value.get<std::string>();
+    context.pending.push_back([&member, text, &context] {
+      const size_t colon = text.rfind(':');
+      GameObject* object = context.Find(colon == std::string::npos ? text : text.substr(0, colon));
+      if (object == nullptr) return;
+      if constexpr (std::is_same_v<Target, GameObject>) {
+        member = object;
+      } else {
+        for (const auto& component : object->components()) {
+          auto* typed = dynamic_cast<Target*>(component.get());
+          if (typed != nullptr &&
+              (colon == std::string::npos || component->TypeNameText() == text.substr(colon + 1))) {
+            member = typed;
+            return;
+          }
+        }
+      }
+    });
+  } else if constexpr (requires { member.push_back(std::declval<typename M::value_type>()); }) {
+    if (!value.is_array()) return;
+    member.clear();
+    member.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) ReadField(member[i], value[i], context);
+  }
+  // Other member kinds are not set from templates.
+}
+
+}  // namespace template_detail
+
+template <class T>
+void ComponentRegistry::Register(const std::string& type) {
+  Register(
+      type, [](GameObject& object) -> Component* { return object.AddComponent<T>(); },
+      [](Component& component, const nlohmann::json& fields, TemplateContext& context) {
+        if constexpr (HasFields<T>) {
+          auto& typed = static_cast<T&>(component);
+          ForEachField(typed, [&](std::string_view fieldName, auto& member) {
+            auto it = fields.find(std::string(fieldName));
+            if (it != fields.end()) template_detail::ReadField(member, *it, context);
+          });
+        }
+      });
+}
+
+}  // namespace engine
