@@ -8,6 +8,7 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas_group.h"
 
 namespace engine {
 namespace {
@@ -263,6 +264,15 @@ Tween Tweens::Path(Transform* t, std::vector<Vec3> points, float d, int resoluti
 
 Tween Tweens::LocalPath(Transform* t, std::vector<Vec3> points, float d, int resolution) {
   return MakePath(t, std::move(points), d, true, resolution);
+}
+
+Tween Tweens::Fade(CanvasGroup* group, float to, float d) {
+  Ref<CanvasGroup> ref(group);
+  return MakeValue<float>([ref] { return ref ? ref->alpha : 0.0f; },
+                          [ref](float v) {
+                            if (ref) ref->alpha = v;
+                          },
+                          to, d, group);
 }
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to,

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CanvasGroup;
 class Transform;
 
 class Tweens {
@@ -51,6 +52,9 @@ class Tweens {
   static Tween Path(Transform* t, std::vector<Vec3> points, float duration, int resolution = 10);
   static Tween LocalPath(Transform* t, std::vector<Vec3> points, float duration,
                          int resolution = 10);
+
+  // A canvas group's alpha; targets the group.
+  static Tween Fade(CanvasGroup* group, float to, float duration);
 
   // Values through a getter and a setter (the getter gives the start value).
   static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,

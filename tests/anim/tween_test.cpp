@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas_group.h"
 #include "tests/support/runtime_fixture.h"
 
 using namespace engine;
@@ -375,6 +376,17 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthRepeatsWithASeedAndReturns) {
   bool moved = false;
   for (auto p : a) moved |= Vec3::Distance(p, {10, 20, 0}) > 0.5f;
   EXPECT_TRUE(moved);
+}
+
+TEST_F(TweenTest, CanvasGroupFadeTargetsTheGroup) {
+  auto* group = GameObject::Create("Panel")->AddComponent<CanvasGroup>();
+  group->alpha = 0;
+  Tweens::Fade(group, 1, 1).SetEase(Ease::Linear);
+  Quarters(1);
+  EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+  EXPECT_EQ(Tweens::Kill(group), 1);
+  Quarters(1);
+  EXPECT_FLOAT_EQ(group->alpha, 0.25f);
 }
 
 TEST_F(TweenTest, WorldMovesUseTheParentSpace) {
