@@ -92,12 +92,14 @@ std::vector<std::string> SplitDots(const std::string& s) {
 }  // namespace
 
 void Tools::SetGroupState(engine::CanvasGroup* needgroup, bool IsShow) {
+  if (!needgroup) return;
   needgroup->alpha = IsShow ? 1.0f : 0.0f;
   needgroup->interactable = IsShow;
   needgroup->blocksRaycasts = IsShow;
 }
 
 void Tools::SetParticleState(engine::ParticleSystem* curParticle, bool state) {
+  if (!curParticle) return;
   curParticle->Clear();
   if (state) {
     curParticle->gameObject()->SetActive(true);
@@ -108,6 +110,7 @@ void Tools::SetParticleState(engine::ParticleSystem* curParticle, bool state) {
 }
 
 void Tools::SetUIParticle(engine::UIParticle* uip, bool state) {
+  if (!uip) return;
   uip->Clear();
   if (state) {
     uip->gameObject()->SetActive(true);
@@ -120,10 +123,12 @@ void Tools::SetUIParticle(engine::UIParticle* uip, bool state) {
 
 void Tools::StartDelayShow(engine::Component* momo, float DelayTime,
                            std::function<void()> callback) {
+  if (!momo) return;
   momo->StartRoutine(DelayShow(DelayTime, std::move(callback)));
 }
 
 void Tools::StartWaitForFrameShow(engine::Component* momo, std::function<void()> callback) {
+  if (!momo) return;
   momo->StartRoutine(WaitForFrameShow(std::move(callback)));
 }
 
@@ -234,6 +239,7 @@ void Tools::MoveToPoint_Bezier(engine::Transform* tra, engine::Component* owner,
                                engine::Vec3 startPos, engine::Vec3 middlePos, engine::Vec3 endPos,
                                float time, engine::AnimationCurve curve,
                                std::function<void()> onComplete) {
+  if (!owner || !tra) return;
   owner->StartRoutine(MoveToPoint_Bezier_Cor(tra, startPos, middlePos, endPos, time,
                                              std::move(curve), std::move(onComplete)));
 }
@@ -243,6 +249,7 @@ bool Tools::IsViewportPointInside(engine::Vec3 v) {
 }
 
 engine::Vec3 Tools::RandomCircle(engine::Transform* center, float radius, float angle) {
+  if (!center) return RandomCircle(engine::Vec3{}, radius, angle);
   engine::Vec3 c = center->position();
   float a = (center->eulerAngles().y + 360 + angle) * engine::kDeg2Rad;
   return {c.x + std::sin(a) * radius, c.y, c.z + std::cos(a) * radius};

@@ -34,6 +34,7 @@ class UIParticle;
 
 namespace game {
 
+// A missing object handed to a helper is the caller's mistake; the helper then does nothing.
 class Tools {
  public:
   // Show: alpha 1, interactable, blocks rays. Hide: alpha 0, inert. The object stays active.
@@ -103,7 +104,7 @@ class Tools {
   // Any camera with WorldToViewportPoint will do.
   template <class Camera>
   static bool IsPosInCamera(const Camera* Cam, engine::Vec3 pos) {
-    return IsViewportPointInside(Cam->WorldToViewportPoint(pos));
+    return Cam && IsViewportPointInside(Cam->WorldToViewportPoint(pos));
   }
   static bool IsViewportPointInside(engine::Vec3 viewport);
 
