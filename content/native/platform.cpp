@@ -7,6 +7,9 @@
 #include "engine/core/runtime.h"
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
+#include "features/custom_debugger.h"
+#include "features/debugger_component.h"
+#include "foundation/game_setting_data.h"
 #include "foundation/user_infor.h"
 
 namespace game {
@@ -77,6 +80,11 @@ void Platform::Awake() {
                         "onConversionDataSuccess", "onAppOpenAttribution"})
     RegisterMessage(m, [](const std::string&) {});
   Init();
+  if (GameSettingData::IsLocalTest && !GetComponent<CustomDebugger>() &&
+      !GetComponent<DebuggerComponent>()) {
+    auto* debugger = gameObject()->AddComponent<CustomDebugger>();
+    debugger->debugerComponent = gameObject()->AddComponent<DebuggerComponent>();
+  }
 }
 
 void Platform::Init() {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "features/custom_debugger.h"
+#include "features/debugger_component.h"
+#include "foundation/game_setting_data.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/user_infor.h"
 #include "tests/native/native_fixture.h"
@@ -225,6 +228,19 @@ TEST_F(PlatformTest, QuitGameSchedulesFlushesThenAsksTheHost) {
   // Already on disk, before any end of frame.
   engine::KeyValueStore other(engine::Files::DataFolder() / "store.sqlite3");
   EXPECT_EQ(other.GetString("QuitProbe", ""), "kept");
+}
+
+TEST_F(PlatformTest, LocalTestBuildsCarryTheDebugOverlay) {
+  EXPECT_FALSE(Platform::Instance()->GetComponent<game::CustomDebugger>());
+  Restart();
+  game::GameSettingData::IsLocalTest = true;
+  Platform* p = Platform::Instance();
+  game::GameSettingData::IsLocalTest = false;
+  auto* debugger = p->GetComponent<game::CustomDebugger>();
+  ASSERT_NE(debugger, nullptr);
+  ASSERT_TRUE(debugger->debugerComponent);
+  EXPECT_EQ(debugger->debugerComponent.Get(), p->GetComponent<game::DebuggerComponent>());
+  EXPECT_EQ(p->gameObject()->GetComponents<game::CustomDebugger>().size(), 1u);
 }
 
 TEST_F(PlatformTest, AppQuitDestroysTheBridge) {
