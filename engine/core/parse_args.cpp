@@ -32,9 +32,11 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
       if (!value(out.dataDir)) return false;
     } else if (arg == "--packaged") {
       if (!value(out.packagedDir)) return false;
+    } else if (arg == "--screenshot") {
+      if (!value(out.screenshot)) return false;
     } else {
-      error =
-          "unknown option " + arg + " (known: --headless, --frames N, --data DIR, --packaged DIR)";
+      error = "unknown option " + arg +
+              " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH)";
       return false;
     }
   }

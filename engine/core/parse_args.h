@@ -11,6 +11,7 @@ struct AppOptions {
   int64_t frames = -1;  // run until quit
   std::string dataDir;
   std::string packagedDir;
+  std::string screenshot;  // a PNG written after the last frame
 };
 
 // False with a message for an unknown option or a bad value.

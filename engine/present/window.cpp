@@ -1,0 +1,181 @@
+#include "engine/present/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/console.h"
+#include "engine/core/device.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_driver.h"
+#include "engine/present/scene_painter.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+
+DesktopWindow::~DesktopWindow() {
+  painter_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (sdlStarted_) SDL_Quit();
+}
+
+bool DesktopWindow::DisplayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+void DesktopWindow::ApplySize(int w, int h) {
+  width_ = w;
+  height_ = h;
+  Device::Facts().screenWidth = w;
+  Device::Facts().screenHeight = h;
+}
+
+bool DesktopWindow::Open(int width, int height, const std::string& title) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Console::Error(std::string("The window could not start: ") + SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Console::Error(std::string("The window could not open: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Console::Error(std::string("The window has no renderer: ") + SDL_GetError());
+    return false;
+  }
+  int w = width, h = height;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  ApplySize(w, h);
+  painter_ = std::make_unique<ScenePainter>(renderer_);
+  return true;
+}
+
+bool DesktopWindow::OpenOffscreen(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!surface_) {
+    Console::Error(std::string("The offscreen surface could not be made: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Console::Error(std::string("The offscreen renderer could not be made: ") + SDL_GetError());
+    return false;
+  }
+  ApplySize(width, height);
+  painter_ = std::make_unique<ScenePainter>(renderer_);
+  return true;
+}
+
+void DesktopWindow::PumpEvents() {
+  if (!window_) return;
+  SDL_Event e;
+  auto point = [this](int x, int y) {
+    // Window points are top-left based; the engine's screen is bottom-left, y up. The
+    // renderer may have more pixels than the window has points (high density).
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    float sx = static_cast<float>(width_) / static_cast<float>(ww > 0 ? ww : 1);
+    float sy = static_cast<float>(height_) / static_cast<float>(wh > 0 ? wh : 1);
+    return Vec2{static_cast<float>(x) * sx,
+                static_cast<float>(height_) - static_cast<float>(y) * sy};
+  };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        Runtime::Get().Quit();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          mouseHeld_ = true;
+          InputDriver::Press(point(e.button.x, e.button.y));
+        }
+        InputDriver::MouseDown(e.button.button - 1, point(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (mouseHeld_) InputDriver::Move(point(e.motion.x, e.motion.y));
+        InputDriver::MouseMove(point(e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
+          mouseHeld_ = false;
+          InputDriver::Release(point(e.button.x, e.button.y));
+        }
+        InputDriver::MouseUp(e.button.button - 1, point(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEWHEEL:
+        InputDriver::Scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        KeyCode key = KeyCode::None;
+        switch (e.key.keysym.sym) {
+          case SDLK_ESCAPE:
+          case SDLK_BACKSPACE:
+            key = KeyCode::Escape;
+            break;  // the phone's back key
+          case SDLK_LCTRL:
+            key = KeyCode::LeftControl;
+            break;
+          default:
+            break;
+        }
+        if (key == KeyCode::None) break;
+        if (e.type == SDL_KEYDOWN)
+          InputDriver::KeyDown(key);
+        else
+          InputDriver::KeyUp(key);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          int w = 0, h = 0;
+          SDL_GetRendererOutputSize(renderer_, &w, &h);
+          ApplySize(w, h);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          Runtime::Get().SendFocus(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          Runtime::Get().SendFocus(false);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DesktopWindow::Present() {
+  if (!painter_) return;
+  painter_->Paint(width_, height_);
+  SDL_RenderPresent(renderer_);
+}
+
+bool DesktopWindow::SaveScreenshot(const std::string& path) {
+  if (!renderer_) return false;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
+                           width_ * 4) != 0) {
+    Console::Error(std::string("The screenshot could not be read: ") + SDL_GetError());
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
+    Console::Error("The screenshot could not be written to " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

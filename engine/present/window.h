@@ -1,0 +1,52 @@
+#pragma once
+// The desktop window: an SDL2 window whose mouse becomes touches, whose Escape and Backspace
+// keys act as the phone's back key, whose close button quits, and which draws the interface.
+// An offscreen surface does the same drawing without a display, for screenshots.
+
+#include <memory>
+#include <string>
+
+#include "engine/present/scene_painter.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class DesktopWindow {
+ public:
+  ~DesktopWindow();
+
+  // False (with a console line) when no display can be opened.
+  bool Open(int width, int height, const std::string& title);
+  // An offscreen target of this size; works with no display at all.
+  bool OpenOffscreen(int width, int height);
+  bool IsOpen() const { return renderer_ != nullptr; }
+
+  // Feeds input, size and focus changes to the engine; a close request quits the runtime.
+  void PumpEvents();
+  // Draws the current interface and shows it.
+  void Present();
+  // Writes what was last drawn as a PNG; false with a console line on failure.
+  bool SaveScreenshot(const std::string& path);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // True when a display is there to open a window on.
+  static bool DisplayAvailable();
+
+ private:
+  void ApplySize(int w, int h);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<ScenePainter> painter_;
+  int width_ = 0;
+  int height_ = 0;
+  bool mouseHeld_ = false;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace engine

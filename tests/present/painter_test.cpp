@@ -1,0 +1,118 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/present/scene_painter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world/assets.h"
+#include "tests/support/runtime_fixture.h"
+
+namespace {
+
+using namespace engine;
+
+// A plain coloured rectangle.
+class Box : public Graphic {};
+
+class PainterTest : public testing_support::RuntimeTest {
+ protected:
+  static constexpr int kW = 108, kH = 192;
+
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    Device::Facts().screenWidth = kW;
+    Device::Facts().screenHeight = kH;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    painter = std::make_unique<ScenePainter>(renderer);
+    root = GameObject::Create("Canvas");
+    root->AddComponent<RectTransform>();
+    root->AddComponent<Canvas>();
+  }
+  void TearDown() override {
+    painter.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    RuntimeTest::TearDown();
+  }
+
+  // A box of the given size centred at an anchored position inside the root canvas.
+  template <class G = Box>
+  G* AddBox(Vec2 pos, Vec2 size, Color color, GameObject* parent = nullptr) {
+    auto* go = GameObject::Create("box", parent ? parent : root);
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({0, 0});
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(pos);
+    auto* g = go->AddComponent<G>();
+    g->SetColor(color);
+    return g;
+  }
+
+  // Colour at a screen point (origin bottom-left).
+  Color32 At(int x, int y) {
+    painter->Paint(kW, kH);
+    SDL_RenderPresent(renderer);
+    auto* px = static_cast<uint8_t*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
+    return {px[0], px[1], px[2], px[3]};
+  }
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<ScenePainter> painter;
+  GameObject* root = nullptr;
+};
+
+TEST_F(PainterTest, DrawsGraphicsWhereTheLayoutPutsThemLaterChildrenOnTop) {
+  AddBox({30, 30}, {40, 40}, Color(1, 0, 0, 1));
+  AddBox({40, 40}, {40, 40}, Color(0, 0, 1, 1));
+  Frames(1);
+  Color32 red = At(15, 15);
+  EXPECT_EQ(red.r, 255);
+  EXPECT_EQ(red.b, 0);
+  Color32 overlap = At(35, 35);  // inside both: the later sibling wins
+  EXPECT_EQ(overlap.b, 255);
+  EXPECT_EQ(overlap.r, 0);
+  Color32 outside = At(100, 180);
+  EXPECT_EQ(outside.r, 24);  // background
+  EXPECT_EQ(painter->LastDrawCount(), 2);
+}
+
+TEST_F(PainterTest, InactiveAndTransparentGraphicsAreNotDrawn) {
+  auto* hidden = AddBox({30, 30}, {40, 40}, Color(1, 0, 0, 1));
+  AddBox({80, 80}, {20, 20}, Color(0, 1, 0, 0));
+  hidden->gameObject()->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(At(30, 30).r, 24);
+  EXPECT_EQ(painter->LastDrawCount(), 0);
+}
+
+TEST_F(PainterTest, RawImageSamplesItsTextureBottomRowFirst) {
+  auto tex = std::make_shared<Texture2D>();
+  tex->name = "stripes";
+  tex->width = 4;
+  tex->height = 4;
+  // Two bottom rows red, two top rows green.
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      bool top = row >= 2;
+      tex->pixels.insert(tex->pixels.end(),
+                         {uint8_t(top ? 0 : 255), uint8_t(top ? 255 : 0), 0, 255});
+    }
+  Assets::Textures().Register(tex);
+  auto* img = AddBox<RawImage>({54, 96}, {60, 60}, Color(1, 1, 1, 1));
+  img->SetTexture("stripes");
+  Frames(1);
+  Color32 low = At(54, 76);
+  Color32 high = At(54, 116);
+  EXPECT_GT(low.r, 200);
+  EXPECT_LT(low.g, 60);
+  EXPECT_GT(high.g, 200);
+  EXPECT_LT(high.r, 60);
+}
+
+}  // namespace
