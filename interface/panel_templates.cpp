@@ -1,0 +1,190 @@
+#include "interface/panel_templates.h"
+
+#include <map>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "interface/ui_banner.h"
+#include "interface/ui_base.h"
+#include "interface/ui_tips.h"
+#include "interface/ui_top.h"
+
+namespace game {
+
+namespace {
+
+std::map<std::string, PanelTemplates::Builder>& Registry() {
+  static std::map<std::string, PanelTemplates::Builder> map;
+  return map;
+}
+
+// A full-screen panel root with its canvas group and panel component.
+template <class T>
+engine::GameObject* PanelRoot(const std::string& name, engine::GameObject* parent) {
+  engine::GameObject* root = PanelTemplates::MakeFullRect(name, parent);
+  root->AddComponent<engine::CanvasGroup>();
+  root->AddComponent<T>();
+  return root;
+}
+
+engine::GameObject* BuildBanner(engine::GameObject* parent) {
+  engine::GameObject* root = PanelRoot<UIBanner>("BannerPanel", parent);
+  // The strip is centred on the bottom edge: twice the band's height, half of it on screen.
+  engine::GameObject* bg = PanelTemplates::MakeRect("bannerBg", root, {0, 0}, {1, 0}, {0, 0});
+  root->GetComponent<UIBanner>()->bannerBg = dynamic_cast<engine::RectTransform*>(bg->transform());
+  return root;
+}
+
+// Show and close clips of a quarter second ending in their events; the show clip also
+// plays the pop-up sound.
+std::shared_ptr<engine::AnimatorController> PopUpClips() {
+  static std::shared_ptr<engine::AnimatorController> clips =
+      engine::AnimatorController::FromJsonText(
+          R"({"clips": [
+        {"name": "ShowUp", "length": 0.25, "events": [
+          {"time": 0, "function": "ShowPopUp"}, {"time": 0.25, "function": "OnFinishShowUp"}],
+         "curves": [{"path": "", "type": "Transform", "field": "localScale.x",
+                     "keys": [[0, 0.8, 0, 0], [0.25, 1, 0, 0]]},
+                    {"path": "", "type": "Transform", "field": "localScale.y",
+                     "keys": [[0, 0.8, 0, 0], [0.25, 1, 0, 0]]}]},
+        {"name": "Close", "length": 0.25, "events": [{"time": 0.25, "function": "OnFinishClose"}]}],
+       "defaultState": "ShowUpIdle",
+       "states": [{"name": "ShowUpIdle"}, {"name": "ShowUp", "clip": "ShowUp"},
+                  {"name": "Close", "clip": "Close"}]})",
+          "PopUp");
+  return clips;
+}
+
+engine::GameObject* Button(const std::string& name, engine::GameObject* parent, engine::Vec2 pos,
+                           engine::Vec2 size) {
+  engine::GameObject* go =
+      PanelTemplates::MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
+  go->AddComponent<engine::RawImage>();
+  return go;
+}
+
+engine::GameObject* BuildTips(engine::GameObject* parent) {
+  engine::GameObject* root = PanelTemplates::MakeFullRect("TipsPanel", parent);
+  root->AddComponent<engine::CanvasGroup>();
+  auto* animator = root->AddComponent<engine::Animator>();
+  animator->SetController(PopUpClips());
+  auto* tips = root->AddComponent<UITips>();
+  tips->popUpAnimator = animator;
+  // A dimmed backdrop that takes taps, and the box of the dialog on it.
+  PanelTemplates::MakeFullRect("Mask", root)->AddComponent<engine::RawImage>();
+  engine::GameObject* box =
+      PanelTemplates::MakeRect("Box", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 640});
+  box->AddComponent<engine::RawImage>();
+  engine::GameObject* topClose = Button("buttonTopClose", box, {370, 260}, {100, 100});
+  tips->buttonTopClose = topClose->AddComponent<engine::CanvasGroup>();
+  engine::GameObject* single = Button("buttonSingle", box, {0, -220}, {360, 140});
+  tips->buttonSingle = single->AddComponent<engine::CanvasGroup>();
+  engine::GameObject* pair = PanelTemplates::MakeRect("buttonDouble", box, {0, 0}, {1, 1}, {0, 0});
+  tips->buttonDouble = pair->AddComponent<engine::CanvasGroup>();
+  tips->buttonDoubleLeft = Button("buttonDoubleLeft", pair, {-200, -220}, {340, 140});
+  tips->buttonDoubleRight = Button("buttonDoubleRight", pair, {200, -220}, {340, 140});
+  return root;
+}
+
+}  // namespace
+
+void PanelTemplates::Register(const std::string& path, Builder builder) {
+  Registry()[path] = std::move(builder);
+}
+
+bool PanelTemplates::Has(const std::string& path) { return Registry().count(path) != 0; }
+
+engine::GameObject* PanelTemplates::Instantiate(const std::string& path,
+                                                engine::Transform* parent) {
+  auto it = Registry().find(path);
+  if (it == Registry().end()) return nullptr;
+  engine::Runtime& rt = engine::Runtime::Get();
+  // The tree wakes once it is whole, as an instantiated template does.
+  rt.BeginBatch();
+  engine::GameObject* go = it->second(parent ? parent->gameObject() : nullptr);
+  rt.EndBatch();
+  return go;
+}
+
+engine::GameObject* PanelTemplates::MakeRect(const std::string& name, engine::GameObject* parent,
+                                             engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+                                             engine::Vec2 sizeDelta, engine::Vec2 position) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent);
+  auto* rect = go->AddComponent<engine::RectTransform>();
+  rect->SetAnchorMin(anchorMin);
+  rect->SetAnchorMax(anchorMax);
+  rect->SetSizeDelta(sizeDelta);
+  rect->SetAnchoredPosition(position);
+  return go;
+}
+
+engine::GameObject* PanelTemplates::MakeFullRect(const std::string& name,
+                                                 engine::GameObject* parent) {
+  return MakeRect(name, parent, {0, 0}, {1, 1}, {0, 0});
+}
+
+void PanelTemplates::RegisterGamePanels() {
+  // Panels whose classes come with their own screens get a plain panel root until then.
+  static const char* kPlain[] = {"HomePanel",
+                                 "EventPanel",
+                                 "EventNewPanel",
+                                 "ChallengePanel",
+                                 "DailyPanel",
+                                 "PremiumPanel",
+                                 "GamePlayPanel",
+                                 "ChoiceGamePanel",
+                                 "ChallengeLevelPanel",
+                                 "PremiumBuyPanel",
+                                 "OutOfCoinPanel",
+                                 "StartGrayMapInfoPanel",
+                                 "StartInfoPanel",
+                                 "CoinInfoPanel",
+                                 "NewAreaPanel",
+                                 "DailyBonusPanel",
+                                 "EventPopPanel",
+                                 "EventTipsPanel",
+                                 "LimitMissionStartInfoPanel",
+                                 "CatResultPanel",
+                                 "ResultPanel",
+                                 "TimeOutPanel",
+                                 "EventResultPanel",
+                                 "SettingPanel",
+                                 "BuyToolPanel",
+                                 "BoxPanel",
+                                 "DownloadPanel",
+                                 "MissingPanel",
+                                 "StorePanel",
+                                 "MatchPopPanel",
+                                 "MissionPanel",
+                                 "FindCoinPanel",
+                                 "LimitMissionPanel",
+                                 "LifeOutPanel",
+                                 "CatBoxPanel",
+                                 "ProgressBoxPanel",
+                                 "GameAdsPanel",
+                                 "RatePanel",
+                                 "CollectTipsPanel",
+                                 "UpgradePanel",
+                                 "CollectPanel",
+                                 "ExitPanel",
+                                 "CatNewShowPanel",
+                                 "CloudPanel",
+                                 "ConnectPanel",
+                                 "AdsPanel"};
+  for (const char* name : kPlain) {
+    std::string n = name;
+    if (!Has("UI/" + n))
+      Register("UI/" + n, [n](engine::GameObject* parent) { return PanelRoot<UIBase>(n, parent); });
+  }
+  if (!Has("UI/LoadingPanel"))
+    Register("UI/LoadingPanel",
+             [](engine::GameObject* parent) { return PanelRoot<UITop>("LoadingPanel", parent); });
+  if (!Has("UI/BannerPanel")) Register("UI/BannerPanel", BuildBanner);
+  if (!Has("UI/TipsPanel")) Register("UI/TipsPanel", BuildTips);
+}
+
+}  // namespace game

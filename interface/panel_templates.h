@@ -1,0 +1,37 @@
+#pragma once
+// The screen templates by built-in path ("UI/" + panel name): each builds its object tree
+// with components and fields set, under a parent, and wakes it whole.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace game {
+
+class PanelTemplates {
+ public:
+  using Builder = std::function<engine::GameObject*(engine::GameObject* parent)>;
+
+  // Replaces any earlier template of that path.
+  static void Register(const std::string& path, Builder builder);
+  static bool Has(const std::string& path);
+  // None when the path has no template.
+  static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent);
+  // The game's own panels, for every record of the panel table.
+  static void RegisterGamePanels();
+
+  // Building blocks for templates.
+  static engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent,
+                                      engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+                                      engine::Vec2 sizeDelta, engine::Vec2 position = {});
+  static engine::GameObject* MakeFullRect(const std::string& name, engine::GameObject* parent);
+};
+
+}  // namespace game

@@ -1,0 +1,391 @@
+#include "interface/ui_manager.h"
+
+#include <algorithm>
+
+#include "engine/core/device.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input.h"
+#include "foundation/pv_log.h"
+#include "interface/group_state.h"
+#include "interface/panel_templates.h"
+#include "interface/ui_banner.h"
+#include "interface/ui_pos_change.h"
+#include "interface/ui_tips.h"
+#include "interface/ui_top.h"
+
+namespace game {
+
+namespace {
+
+engine::UIEvent<>& StaticEvent(int which) {
+  static engine::UIEvent<> events[2];
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    engine::Runtime::Get().AddResetHook([] {
+      events[0].RemoveAllListeners();
+      events[1].RemoveAllListeners();
+    });
+  }
+  return events[which];
+}
+
+}  // namespace
+
+engine::UIEvent<>& UIManager::OnBannerChanged() { return StaticEvent(0); }
+engine::UIEvent<>& UIManager::OnRectChanged() { return StaticEvent(1); }
+
+// ---- the panel table ----
+
+void UIManager::AddRecord(const std::string& name, UIGroupType type, int32_t order,
+                          int32_t threshold) {
+  // The top reward box is a second copy of the reward-box template.
+  std::string path = name == "TopBoxPanel" ? "UI/BoxPanel" : "UI/" + name;
+  UIDataDic[name] = std::make_shared<UIData>(name, type, order, path, threshold);
+}
+
+void UIManager::BuildTable() {
+  using G = UIGroupType;
+  UIDataDic.clear();
+  AddRecord("HomePanel", G::BaseRoot, 3, -10);
+  AddRecord("EventPanel", G::BaseRoot, 4, -10);
+  AddRecord("EventNewPanel", G::BaseRoot, 4, -10);
+  AddRecord("ChallengePanel", G::BaseRoot, 5, -10);
+  AddRecord("DailyPanel", G::BaseRoot, 1, -10);
+  AddRecord("PremiumPanel", G::BaseRoot, 2, -10);
+  AddRecord("GamePlayPanel", G::UIRoot, 1, 1000);
+  AddRecord("ChoiceGamePanel", G::UIRoot, 2, 1000);
+  AddRecord("ChallengeLevelPanel", G::UIRoot, 3, 1000);
+  AddRecord("PremiumBuyPanel", G::UIRoot, 5, 1000);
+  AddRecord("OutOfCoinPanel", G::UIRoot, 6, 1000);
+  AddRecord("StartGrayMapInfoPanel", G::TopPop, 101, 1000);
+  AddRecord("StartInfoPanel", G::TopPop, 101, 1000);
+  AddRecord("CoinInfoPanel", G::TopPop, 102, 1000);
+  AddRecord("NewAreaPanel", G::TopPop, 103, 1000);
+  AddRecord("DailyBonusPanel", G::TopPop, 104, 1000);
+  AddRecord("EventPopPanel", G::TopPop, 105, 1000);
+  AddRecord("EventTipsPanel", G::TopPop, 106, 1000);
+  AddRecord("LimitMissionStartInfoPanel", G::TopPop, 107, 1000);
+  AddRecord("CatResultPanel", G::TopPop, 200, 1000);
+  AddRecord("ResultPanel", G::TopPop, 200, 1000);
+  AddRecord("TimeOutPanel", G::TopPop, 201, 1000);
+  AddRecord("EventResultPanel", G::TopPop, 202, 1000);
+  AddRecord("SettingPanel", G::TopPop, 203, 1000);
+  AddRecord("BuyToolPanel", G::TopPop, 204, 1000);
+  AddRecord("BoxPanel", G::TopPop, 205, 1000);
+  AddRecord("DownloadPanel", G::TopPop, 206, 1000);
+  AddRecord("MissingPanel", G::TopPop, 207, 1000);
+  AddRecord("StorePanel", G::TopPop, 208, 1000);
+  AddRecord("MatchPopPanel", G::TopPop, 209, 1000);
+  AddRecord("MissionPanel", G::TopPop, 210, 100);
+  AddRecord("FindCoinPanel", G::TopPop, 211, 100);
+  AddRecord("LimitMissionPanel", G::TopPop, 212, 1000);
+  AddRecord("LifeOutPanel", G::TopPop, 213, 1000);
+  AddRecord("CatBoxPanel", G::TopPop, 216, 1000);
+  AddRecord("ProgressBoxPanel", G::TopPop, 250, 100);
+  AddRecord("GameAdsPanel", G::TopPop, 300, -10);
+  AddRecord("RatePanel", G::TipsPop, 1, 1000);
+  AddRecord("TipsPanel", G::TipsPop, 2, 1000);
+  AddRecord("CollectTipsPanel", G::TipsPop, 3, 1000);
+  AddRecord("UpgradePanel", G::TipsPop, 4, 1000);
+  AddRecord("CollectPanel", G::TipsPop, 10, 1000);
+  AddRecord("TopBoxPanel", G::TipsPop, 11, 1000);
+  AddRecord("ExitPanel", G::TipsPop, 12, 1000);
+  AddRecord("CatNewShowPanel", G::TipsPop, 13, 1000);
+  AddRecord("CloudPanel", G::LoadWaitCanvas, 100, -10);
+  AddRecord("ConnectPanel", G::LoadWaitCanvas, 101, -10);
+  AddRecord("BannerPanel", G::LoadWaitCanvas, 98, -10);
+  AddRecord("AdsPanel", G::LoadWaitCanvas, 99, -10);
+  AddRecord("LoadingPanel", G::LoadWaitCanvas, 200, -10);
+}
+
+std::shared_ptr<UIData> UIManager::GetUIData(const std::string& uiname) const {
+  auto it = UIDataDic.find(uiname);
+  return it == UIDataDic.end() ? nullptr : it->second;
+}
+
+// ---- creation ----
+
+engine::GameObject* UIManager::InitUI(const std::string& resoucePth, engine::Transform* parent) {
+  engine::GameObject* go = PanelTemplates::Instantiate(resoucePth, parent);
+  if (!go) return nullptr;
+  go->transform()->SetLocalEulerAngles({});
+  go->transform()->SetLocalPosition({});
+  go->transform()->SetLocalScale(engine::Vec3::One());
+  return go;
+}
+
+UIBase* UIManager::CreatePanel(const std::string& uiName, engine::GameObject* adopt) {
+  std::shared_ptr<UIData> data = GetUIData(uiName);
+  if (!data) {
+    PVLog::LogError("data == null !!! " + uiName);
+    return nullptr;
+  }
+  auto k = static_cast<int32_t>(data->root_type);
+  auto groupIt = uiGroupsDic.find(data->root_type);
+  if (k < 0 || static_cast<size_t>(k) >= uiGroups.size() || !uiGroups[k] ||
+      groupIt == uiGroupsDic.end()) {
+    PVLog::LogError("uigroups mismatch !!! " + std::string(ToString(data->root_type)) + " " +
+                    std::to_string(k));
+    return nullptr;
+  }
+  UIGroup& group = groupIt->second;
+  engine::Transform* parent = data->root_type == UIGroupType::BaseRoot
+                                  ? getUIParentTra(data->sibling_index)
+                                  : uiGroups[k].Get();
+  engine::GameObject* go = nullptr;
+  if (adopt) {
+    go = adopt;
+    go->SetParent(parent ? parent->gameObject() : nullptr, false);
+    go->transform()->SetLocalPosition({});
+    go->transform()->SetLocalScale(engine::Vec3::One());
+  } else {
+    go = InitUI(data->panel_path, parent);
+  }
+  if (!go) {
+    // A packaging fault: the record has no template.
+    PVLog::LogError("ui template missing !!! " + data->panel_path);
+    return nullptr;
+  }
+  UIBase* ui = go->GetComponent<UIBase>();
+  if (!ui) {
+    PVLog::LogError("ui template without panel !!! " + data->panel_path);
+    engine::Destroy(go);
+    return nullptr;
+  }
+  go->transform()->SetSiblingIndex(group.GetSilbingIndex(data));
+  ui->OnloadUI(data);
+  return ui;
+}
+
+void UIManager::removeGroupIndex(const std::shared_ptr<UIData>& curdata) {
+  if (!curdata) return;
+  auto it = uiGroupsDic.find(curdata->root_type);
+  if (it != uiGroupsDic.end()) it->second.RemoveIndex(curdata);
+}
+
+engine::Transform* UIManager::getUIParentTra(int32_t index) const {
+  if (index < 1 || static_cast<size_t>(index) > BaseRectGroups.size()) return nullptr;
+  engine::CanvasGroup* cell = BaseRectGroups[index - 1].Get();
+  return cell ? cell->transform() : nullptr;
+}
+
+void UIManager::ResetUIRoot(UIBase* ui, UIGroupType type) {
+  auto k = static_cast<size_t>(type);
+  if (!ui || k >= uiGroups.size() || !uiGroups[k]) return;
+  ui->gameObject()->SetParent(uiGroups[k]->gameObject(), true);
+  ui->transform()->SetAsLastSibling();
+}
+
+UITips* UIManager::ui_tips() { return GetPanel<UITips>("TipsPanel"); }
+
+// ---- the stack ----
+
+void UIManager::PruneStack() {
+  uiList.erase(std::remove_if(uiList.begin(), uiList.end(), [](const auto& r) { return !r; }),
+               uiList.end());
+}
+
+UIBase* UIManager::GetTopUI() {
+  PruneStack();
+  return uiList.empty() ? nullptr : uiList.back().Get();
+}
+
+void UIManager::SetAddPlayUI(const std::string& ui, bool isadd) {
+  auto it = std::find(GamePlayUIList.begin(), GamePlayUIList.end(), ui);
+  if (isadd) {
+    if (it == GamePlayUIList.end()) GamePlayUIList.push_back(ui);
+  } else if (it != GamePlayUIList.end()) {
+    GamePlayUIList.erase(it);
+  }
+}
+
+static bool InList(const std::vector<std::string>& list, const std::string& name) {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void UIManager::HandleShowUI(UIBase* ui) {
+  if (!ui) return;
+  if (ui->curdata && InList(TopUIinPlayList, ui->curdata->panel_name))
+    SetAddPlayUI(ui->curdata->panel_name, true);
+  PruneStack();
+  if (!uiList.empty() && uiList.back().Get() == ui) return;
+  UIGroupType type = ui->curdata ? ui->curdata->root_type : UIGroupType::UIRoot;
+  if (type != UIGroupType::BaseRoot && ui->uiName != "BannerPanel") {
+    uiList.emplace_back(ui);
+    if (type == UIGroupType::TopPop || type == UIGroupType::TipsPop)
+      ui->transform()->SetAsLastSibling();
+  }
+  if (OnUIShowUp) OnUIShowUp(ui);
+}
+
+void UIManager::HandleCloseUI(UIBase* ui, bool /*safe*/) {
+  if (ui) {
+    if (ui->curdata && InList(TopUIinPlayList, ui->curdata->panel_name))
+      SetAddPlayUI(ui->curdata->panel_name, false);
+    for (size_t i = uiList.size(); i-- > 0;)
+      if (uiList[i].Raw() == ui) uiList.erase(uiList.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (OnUIClose) OnUIClose(ui);
+}
+
+void UIManager::HandleCloseUIs(const std::vector<UIBase*>& uis) {
+  for (UIBase* ui : uis) HandleCloseUI(ui, false);
+}
+
+bool UIManager::CanSwipe() {
+  PruneStack();
+  if (uiList.empty()) return true;
+  return uiList.back() && !UITop::IsShow();
+}
+
+bool UIManager::IsTipsPopShow() {
+  UIBase* top = GetTopUI();
+  return top && top->uiName == "TipsPopErrorUI";
+}
+
+std::string UIManager::GetAllUIName() {
+  std::string text = "count : " + std::to_string(uiList.size()) + " ui : ";
+  for (auto& ui : uiList) text += ui ? ui->gameObject()->name() + " + " : "null + ";
+  return text;
+}
+
+void UIManager::Update() {
+  if (!engine::Input::GetKeyUp(engine::KeyCode::Escape) || UITop::IsShow()) return;
+  if (UIBase* top = GetTopUI()) {
+    top->ClickSystemBackBtn();
+    return;
+  }
+  // Nothing stacked: the back key belongs to the main menu, which is not in this scene yet.
+}
+
+// ---- screen and banner ----
+
+engine::RectTransform* UIManager::RootRect() {
+  if (!mRootRect) mRootRect = dynamic_cast<engine::RectTransform*>(transform());
+  return mRootRect.Get();
+}
+
+engine::GraphicRaycaster* UIManager::GetGraphicRaycaster() {
+  if (!graphicRaycaster) graphicRaycaster = gameObject()->GetComponent<engine::GraphicRaycaster>();
+  return graphicRaycaster.Get();
+}
+
+float UIManager::GetBGMinScale() {
+  engine::Vec2 size = RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize();
+  if (size.y >= 2496 || size.x >= 2048) return 1;
+  return std::max(size.x / 2048.0f, size.y / 2496.0f);
+}
+
+engine::Vec2 UIManager::GetScreenVectorByUI(float x, float y) {
+  engine::Vec2 size = RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize();
+  return {x * engine::Device::ScreenWidth() / size.x, y * engine::Device::ScreenHeight() / size.y};
+}
+
+void UIManager::SetTopUIGroupState(bool isshow) {
+  for (UIGroupType t : {UIGroupType::TipsPop, UIGroupType::LoadWaitCanvas}) {
+    auto it = uiGroupsDic.find(t);
+    if (it != uiGroupsDic.end()) it->second.SetGroupState(isshow);
+  }
+}
+
+void UIManager::OnRectTransformDimensionsChange() {
+  if (!awakened()) return;
+  Relayout(false);
+}
+
+void UIManager::ForceBanner() {
+  if (uibanner) uibanner->ForceBanner();
+  Relayout(true);
+}
+
+// ---- start-up ----
+
+void UIManager::Awake() {
+  SingletonScene<UIManager>::Awake();
+  isQuit = false;
+  TopUIinPlayList.assign(TopUIinPlay.begin(), TopUIinPlay.end());
+  BuildTable();
+  uiGroupsDic.clear();
+  for (size_t i = 0; i < uiGroups.size() && i < 6; ++i)
+    uiGroupsDic.emplace(static_cast<UIGroupType>(i), UIGroup(uiGroups[i].Get()));
+  uifakeloading = LoadResourceUI<UIBase>("LoadingPanel");
+  ui_home = LoadResourceUI<UIBase>("HomePanel");
+  if (UseNewEvent())
+    ui_eventnew = LoadResourceUI<UIBase>("EventNewPanel");
+  else
+    ui_event = LoadResourceUI<UIBase>("EventPanel");
+  ui_challenge = LoadResourceUI<UIBase>("ChallengePanel");
+  ui_daily = LoadResourceUI<UIBase>("DailyPanel");
+  ui_premium = LoadResourceUI<UIBase>("PremiumPanel");
+  ui_cloud = LoadResourceUI<UIBase>("CloudPanel");
+  uibanner = LoadResourceUI<UIBanner>("BannerPanel");
+  if (ui_cloud) ui_cloud->gameObject()->SetActive(false);
+  if (uifakeloading) uifakeloading->ShowUI();
+}
+
+void UIManager::Start() {
+  if (started_) return;
+  started_ = true;
+  if (uibanner) uibanner->ShowUI();
+  if (ui_home) ui_home->ShowUI();
+  if (UseNewEvent()) {
+    if (ui_eventnew) ui_eventnew->ShowUI();
+  } else if (ui_event) {
+    ui_event->ShowUI();
+  }
+}
+
+void UIManager::StartShow() { AfterShowInit = true; }
+
+void UIManager::ShowBanner() {
+  if (UIBanner::state != 0) return;
+  UIBanner::state = 1;
+  if (uibanner) uibanner->RefreshBanner();
+  Relayout(false);
+}
+
+void UIManager::Relayout(bool /*premiumFirst*/) {
+  if (isQuit) return;
+  if (AfterShowInit) {
+    if (uibanner) uibanner->RefreshBanner();
+    OnBannerChanged().Invoke();
+  }
+  OnRectChanged().Invoke();
+}
+
+// ---- the cloud ----
+
+UIManager::ICloud* UIManager::Cloud() const { return dynamic_cast<ICloud*>(ui_cloud.Get()); }
+
+void UIManager::ShowCloud(std::function<void()> onMid) {
+  UIManager* m = Instance();
+  if (!m) return;
+  // Without a cloud nothing would ever call back, and a level start would hang.
+  if (ICloud* cloud = m->Cloud())
+    cloud->ShowCloud(std::move(onMid));
+  else if (onMid)
+    onMid();
+}
+
+void UIManager::ShowCloud(const std::vector<std::string>& assetList,
+                          std::shared_ptr<DownloadHelper> newDownloadonMid,
+                          std::function<void()> onMid, bool cloudhidedir) {
+  UIManager* m = Instance();
+  if (!m) return;
+  if (ICloud* cloud = m->Cloud())
+    cloud->ShowCloud(assetList, std::move(newDownloadonMid), std::move(onMid), cloudhidedir);
+  else if (onMid)
+    onMid();
+}
+
+void UIManager::CloseCloud(std::function<void()> onfinish) {
+  UIManager* m = Instance();
+  if (!m) return;
+  if (ICloud* cloud = m->Cloud())
+    cloud->CloseCloud(std::move(onfinish));
+  else if (onfinish)
+    onfinish();
+}
+
+}  // namespace game
