@@ -290,7 +290,14 @@ void UIManager::SetTopUIGroupState(bool isshow) {
 }
 
 void UIManager::OnRectTransformDimensionsChange() {
-  if (!awakened()) return;
+  // The panels below follow the root after this call; the relayout reads them, so it runs
+  // once they have (the first layout, before the manager woke, does not count).
+  if (awakened()) relayoutPending_ = true;
+}
+
+void UIManager::LateUpdate() {
+  if (!relayoutPending_) return;
+  relayoutPending_ = false;
   Relayout(false);
 }
 

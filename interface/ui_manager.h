@@ -85,7 +85,7 @@ class UIManager : public SingletonScene<UIManager>,
   engine::RectTransform* RootRect();
   void ShowBanner();
   void StartShow();
-  void OnBannerShow() { OnRectTransformDimensionsChange(); }
+  void OnBannerShow() { Relayout(false); }
   void ForceBanner();
   void GameRestart() {}
   float GetBGMinScale();
@@ -144,6 +144,7 @@ class UIManager : public SingletonScene<UIManager>,
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnApplicationQuit() override { isQuit = true; }
 
  private:
@@ -161,6 +162,7 @@ class UIManager : public SingletonScene<UIManager>,
   engine::Ref<engine::RectTransform> mRootRect;
   engine::Ref<engine::GraphicRaycaster> graphicRaycaster;
   bool started_ = false;
+  bool relayoutPending_ = false;
 };
 
 }  // namespace game
