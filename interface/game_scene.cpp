@@ -10,6 +10,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/game_define.h"
+#include "gameplay/game_manager.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 
@@ -45,9 +46,17 @@ engine::GameObject* GameScene::BuildInterface() {
   return root;
 }
 
+void GameScene::BuildScene() {
+  engine::Runtime& rt = engine::Runtime::Get();
+  rt.BeginBatch();
+  engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  BuildInterface();
+  rt.EndBatch();
+}
+
 void GameScene::Register() {
   PanelTemplates::RegisterGamePanels();
-  engine::Runtime::Get().RegisterScene("GameScene", [] { BuildInterface(); });
+  engine::Runtime::Get().RegisterScene("GameScene", [] { BuildScene(); });
 }
 
 }  // namespace game

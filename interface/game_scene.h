@@ -12,6 +12,8 @@ class GameScene {
   static void Register();
   // Builds the interface root now (the scene builder calls it); returns the manager's object.
   static engine::GameObject* BuildInterface();
+  // The whole scene: the interface and the scene singletons its start calls.
+  static void BuildScene();
 };
 
 }  // namespace game

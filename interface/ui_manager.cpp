@@ -2,10 +2,17 @@
 
 #include <algorithm>
 
+#include "content/native/platform.h"
+#include "content/sound_manager.h"
 #include "engine/core/device.h"
 #include "engine/core/runtime.h"
+#include "engine/data/kv_store.h"
 #include "engine/input/input.h"
+#include "foundation/game_setting_data.h"
+#include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
+#include "foundation/user_infor.h"
+#include "gameplay/game_manager.h"
 #include "interface/group_state.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_banner.h"
@@ -331,10 +338,30 @@ void UIManager::Awake() {
   if (uifakeloading) uifakeloading->ShowUI();
 }
 
+void UIManager::CheckCatAdOnce() {
+  if (!GameSettingData::IsShowFindCat()) return;
+  PlayerprefsManager* prefs = PlayerprefsManager::Instance();
+  if (prefs->GetValueInt("CheckCatAdOnce", 0) != 0) return;
+  // A player past the first tutorial gets the ads the cat mode's players see.
+  if (!prefs->GetValueBool("Tutorial", true)) {
+    UserInfor::SetForceShowBanner(true);
+    UserInfor::SetForceShowInter(true);
+  }
+  prefs->SetValueInt("CheckCatAdOnce", 1, true);
+  engine::KeyValueStore::Shared().Flush();
+}
+
 void UIManager::Start() {
   if (started_) return;
   started_ = true;
-  if (uibanner) uibanner->ShowUI();
+  CheckCatAdOnce();
+  if (uibanner) {
+    if (GameManager::CanShowBanner() || !GameSettingData::IsShowFindCat())
+      uibanner->ShowUI();
+    else
+      uibanner->ShowNoBanner();
+  }
+  if (GameManager* director = GameManager::Instance()) director->PreLoadData();
   if (ui_home) ui_home->ShowUI();
   if (UseNewEvent()) {
     if (ui_eventnew) ui_eventnew->ShowUI();
@@ -343,11 +370,17 @@ void UIManager::Start() {
   }
 }
 
-void UIManager::StartShow() { AfterShowInit = true; }
+void UIManager::StartShow() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayMainMusic();
+  if (GameManager::CanShowBanner()) Platform::ShowBanner();
+  AfterShowInit = true;
+}
 
 void UIManager::ShowBanner() {
+  if (!UserInfor::ForceShowBanner()) UserInfor::SetForceShowBanner(true);
   if (UIBanner::state != 0) return;
   UIBanner::state = 1;
+  Platform::ShowBanner();
   if (uibanner) uibanner->RefreshBanner();
   Relayout(false);
 }

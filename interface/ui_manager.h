@@ -18,6 +18,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
+#include "foundation/game_setting_data.h"
 #include "foundation/singleton.h"
 #include "interface/ui_base.h"
 #include "interface/ui_data.h"
@@ -156,8 +157,8 @@ class UIManager : public SingletonScene<UIManager>,
   void PruneStack();
   void Relayout(bool premiumFirst);
   ICloud* Cloud() const;
-  // The new event page replaces the old one.
-  static bool UseNewEvent() { return true; }
+  // The new event page or the old one.
+  static bool UseNewEvent() { return GameSettingData::IsNewEvent; }
 
   engine::Ref<engine::RectTransform> mRootRect;
   engine::Ref<engine::GraphicRaycaster> graphicRaycaster;

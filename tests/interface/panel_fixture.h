@@ -7,11 +7,14 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
 #include "engine/input/input_driver.h"
 #include "interface/game_scene.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_top.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
@@ -47,6 +50,8 @@ inline std::shared_ptr<engine::AnimatorController> PanelClips(bool closeEvent, b
 class PanelTest : public UiTest {
  protected:
   void SetUp() override {
+    engine::Files::SetDataFolder(data.path());
+    engine::KeyValueStore::CloseShared();
     UiTest::SetUp();
     game::PanelTemplates::RegisterGamePanels();
     for (const char* name : {"ResultPanel", "CatResultPanel", "TimeOutPanel", "ConnectPanel",
@@ -59,7 +64,9 @@ class PanelTest : public UiTest {
   void TearDown() override {
     engine::InputDriver::Clear();
     UiTest::TearDown();
+    engine::KeyValueStore::CloseShared();
   }
+  TempFolder data;
 
   static void Counting(const std::string& name) {
     game::PanelTemplates::Register("UI/" + name, [name](engine::GameObject* parent) {
@@ -85,7 +92,7 @@ class PanelTest : public UiTest {
 
   // Boots the interface and lets the start hooks run; the loading overlay stays up.
   game::UIManager* Boot() {
-    game::GameScene::BuildInterface();
+    game::GameScene::BuildScene();
     Frames(1);
     return game::UIManager::Instance();
   }

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
 #include "engine/input/input_driver.h"
 #include "interface/game_scene.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
@@ -15,10 +18,17 @@ namespace {
 
 class PanelScenario : public UiTest {
  protected:
+  void SetUp() override {
+    engine::Files::SetDataFolder(data.path());
+    engine::KeyValueStore::CloseShared();
+    UiTest::SetUp();
+  }
   void TearDown() override {
     engine::InputDriver::Clear();
     UiTest::TearDown();
+    engine::KeyValueStore::CloseShared();
   }
+  TempFolder data;
   bool TapButton(engine::GameObject* go) {
     engine::Vec2 point;
     if (!UiDriver::ScreenCenterOf(go, point)) return false;
