@@ -13,6 +13,7 @@
 #include "gameplay/game_manager.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
+#include "menu/menu_controller.h"
 
 namespace game {
 
@@ -31,15 +32,27 @@ engine::GameObject* GameScene::BuildInterface() {
     layer->AddComponent<engine::CanvasGroup>();
     manager->uiGroups.emplace_back(layer->transform());
   }
-  // The sliding menu: five page cells side by side, the main page (cell 3) in the middle.
-  engine::GameObject* menu = PanelTemplates::MakeFullRect("MenuPages", root->GetChild(0));
+  // The sliding menu: one strip of five page cells (Daily, Premium, Main, Event, Challenge),
+  // laid out by the menu for the canvas size, and the bottom band above the banner.
+  engine::GameObject* menuGo = PanelTemplates::MakeFullRect("Menu", root->GetChild(0));
+  auto* menu = menuGo->AddComponent<MenuController>();
+  menu->CurGroup = menuGo->AddComponent<engine::CanvasGroup>();
+  engine::GameObject* strip =
+      PanelTemplates::MakeRect("ScrollContent", menuGo, {0, 0}, {0, 1}, {0, 0});
+  auto* stripRect = dynamic_cast<engine::RectTransform*>(strip->transform());
+  stripRect->SetPivot({0, 0.5f});
+  menu->m_ScrollContent = stripRect;
   for (int cell = 1; cell <= 5; ++cell) {
-    engine::GameObject* page = PanelTemplates::MakeFullRect("Page" + std::to_string(cell), menu);
-    auto* rect = dynamic_cast<engine::RectTransform*>(page->transform());
-    rect->SetAnchorMin({static_cast<float>(cell - 3), 0});
-    rect->SetAnchorMax({static_cast<float>(cell - 2), 1});
-    manager->BaseRectGroups.emplace_back(page->AddComponent<engine::CanvasGroup>());
+    engine::GameObject* page = PanelTemplates::MakeRect("Page" + std::to_string(cell), strip,
+                                                        {0, 0.5f}, {0, 0.5f}, {1080, 1920});
+    auto* group = page->AddComponent<engine::CanvasGroup>();
+    manager->BaseRectGroups.emplace_back(group);
+    menu->BaseRectGroups.emplace_back(group);
   }
+  engine::GameObject* bottom = PanelTemplates::MakeRect("Bottom", menuGo, {0, 0}, {1, 0}, {0, 190});
+  auto* bottomRect = dynamic_cast<engine::RectTransform*>(bottom->transform());
+  bottomRect->SetPivot({0.5f, 0});
+  menu->BottomRect = bottomRect;
   engine::GameObject* events = engine::GameObject::Create("EventSystem");
   events->AddComponent<engine::EventSystem>();
   rt.EndBatch();

@@ -19,6 +19,7 @@
 #include "interface/ui_pos_change.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
+#include "menu/menu_controller.h"
 
 namespace game {
 
@@ -263,7 +264,7 @@ void UIManager::Update() {
     top->ClickSystemBackBtn();
     return;
   }
-  // Nothing stacked: the back key belongs to the main menu, which is not in this scene yet.
+  if (MenuController* menu = MenuController::Instance()) menu->ClickSystemBackBtn();
 }
 
 // ---- screen and banner ----
@@ -362,6 +363,8 @@ void UIManager::Start() {
       uibanner->ShowNoBanner();
   }
   if (GameManager* director = GameManager::Instance()) director->PreLoadData();
+  if (MenuController* menu = MenuController::Instance())
+    menu->StartShowInit(RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize());
   if (ui_home) ui_home->ShowUI();
   if (UseNewEvent()) {
     if (ui_eventnew) ui_eventnew->ShowUI();
@@ -390,6 +393,10 @@ void UIManager::Relayout(bool /*premiumFirst*/) {
   if (AfterShowInit) {
     if (uibanner) uibanner->RefreshBanner();
     OnBannerChanged().Invoke();
+  }
+  if (MenuController* menu = MenuController::Instance()) {
+    menu->ChangeSize(RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize(), true);
+    menu->UpdateBottomHeight();
   }
   OnRectChanged().Invoke();
 }

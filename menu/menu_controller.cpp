@@ -1,0 +1,181 @@
+#include "menu/menu_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/sound_manager.h"
+#include "engine/core/time.h"
+#include "interface/group_state.h"
+#include "interface/ui_manager.h"
+
+namespace game {
+
+float MenuController::SliderValueOf(MENUBTN type) {
+  switch (type) {
+    case MENUBTN::Daily:
+      return 1;
+    case MENUBTN::Premium:
+      return 0.75f;
+    case MENUBTN::Main:
+      return 0.5f;
+    case MENUBTN::Event:
+      return 0.25f;
+    case MENUBTN::Challenge:
+      return 0;
+    default:
+      return 0.5f;
+  }
+}
+
+void MenuController::StartShowInit(engine::Vec2 screensize) {
+  ChangeSize(screensize, false);
+  curSelectMenuBtn = MENUBTN::Main;
+  MoveToMenu(SliderValueOf(MENUBTN::Main), nullptr, true);
+  UpdateBottomHeight();
+  SetCanvasGroupShown(CurGroup.Get(), true);
+}
+
+void MenuController::ChangeSize(engine::Vec2 screensize, bool NeedReset) {
+  if (screensize == CurScreenSize) return;
+  CurScreenSize = screensize;
+  float pageWidth = screensize.x;
+  ScrollContentWidth = pageWidth * static_cast<float>(BaseRectGroups.size());
+  if (m_ScrollContent) {
+    engine::Vec2 size = m_ScrollContent->sizeDelta();
+    m_ScrollContent->SetSizeDelta({ScrollContentWidth, size.y});
+  }
+  // One row of pages, each exactly the canvas size.
+  for (size_t i = 0; i < BaseRectGroups.size(); ++i) {
+    engine::CanvasGroup* cell = BaseRectGroups[i].Get();
+    auto* rect = cell ? dynamic_cast<engine::RectTransform*>(cell->transform()) : nullptr;
+    if (!rect) continue;
+    rect->SetAnchorMin({0, 0.5f});
+    rect->SetAnchorMax({0, 0.5f});
+    rect->SetPivot({0, 0.5f});
+    rect->SetSizeDelta(screensize);
+    rect->SetAnchoredPosition({pageWidth * static_cast<float>(i), 0});
+  }
+  maxContentPosX = 0;
+  minContentPosX = -(ScrollContentWidth - pageWidth);
+  if (NeedReset && curSelectMenuBtn != MENUBTN::None && !mNeedMove) {
+    float v = SliderValueOf(curSelectMenuBtn);
+    mTargetSliderValue = v;
+    UpdateSliderBarAndScroll(v);
+  } else {
+    UpdateSliderBarAndScroll(curSliderValue);
+  }
+}
+
+void MenuController::UpdateBottomHeight() {
+  if (BottomRect) BottomRect->SetSizeDelta({0, GameDefine::BannerHeight + 160});
+}
+
+void MenuController::UpdateSliderBarAndScroll(float value) {
+  curSliderValue = value;
+  if (m_ScrollContent)
+    m_ScrollContent->SetAnchoredPosition(
+        {minContentPosX + (maxContentPosX - minContentPosX) * value, 0});
+  for (size_t i = 0; i < BaseRectGroups.size(); ++i) {
+    float pageValue = 1.0f - 0.25f * static_cast<float>(i);
+    SetCanvasGroupShown(BaseRectGroups[i].Get(), std::fabs(pageValue - value) < 0.25f);
+  }
+}
+
+void MenuController::MoveToMenu(float target, std::function<void()> callback, bool immediately) {
+  OnMoveFinish = std::move(callback);
+  mTargetSliderValue = target;
+  if (immediately) {
+    mNeedMove = false;
+    UpdateSliderBarAndScroll(target);
+    auto done = std::move(OnMoveFinish);
+    OnMoveFinish = nullptr;
+    if (done) done();
+    return;
+  }
+  mNeedMove = true;
+  mMoveSpeed = 0;
+}
+
+void MenuController::Update() {
+  if (!mNeedMove) return;
+  if (std::fabs(curSliderValue - mTargetSliderValue) < 0.01f) {
+    mNeedMove = false;
+    UpdateSliderBarAndScroll(mTargetSliderValue);
+    auto done = std::move(OnMoveFinish);
+    OnMoveFinish = nullptr;
+    if (done) done();
+    return;
+  }
+  mMoveSpeed += engine::Time::DeltaTime();
+  float t = std::clamp(MoveCurve.Evaluate(mMoveSpeed), 0.0f, 1.0f);
+  UpdateSliderBarAndScroll(curSliderValue + (mTargetSliderValue - curSliderValue) * t);
+}
+
+void MenuController::SwitchToMenu(MENUBTN type, std::function<void()> callback, bool immediately) {
+  curSelectMenuBtn = type;
+  MoveToMenu(SliderValueOf(type), std::move(callback), immediately);
+}
+
+void MenuController::OnClickMenuBtmBtn(MENUBTN type, std::function<void()> callback) {
+  if (!CanClick() || (type == curSelectMenuBtn && !mNeedMove)) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+  SwitchToMenu(type, std::move(callback), false);
+}
+
+void MenuController::ForceSwitchToMenu(MENUBTN curtype, const std::string& reason,
+                                       std::function<void()> OnComplete, bool immediately) {
+  SetSwipeDisable(reason);
+  SwitchToMenu(
+      curtype,
+      [reason, OnComplete = std::move(OnComplete)] {
+        SetSwipeEnable(reason);
+        if (OnComplete) OnComplete();
+      },
+      immediately);
+}
+
+void MenuController::SetMenuGroup(bool state, bool setLaststate) {
+  SetCanvasGroupShown(CurGroup.Get(), state);
+  if (setLaststate) curSelectMenuBtn = lastSelectMenuBtn;
+}
+
+void MenuController::ClickSystemBackBtn() {
+  switch (curSelectMenuBtn) {
+    case MENUBTN::Main:
+      if (UIManager* m = UIManager::Instance())
+        if (UIBase* exit = m->GetPanel<UIBase>("ExitPanel")) exit->ShowUI();
+      break;
+    case MENUBTN::None:
+      break;
+    default:
+      OnClickMenuBtmBtn(MENUBTN::Main, nullptr);
+      break;
+  }
+}
+
+bool MenuController::CanClick() const {
+  if (!isActiveAndEnabled()) return false;
+  UIManager* m = UIManager::Instance();
+  return Active && (!m || m->CanSwipe());
+}
+
+void MenuController::DisableSwipe(const std::string& key) {
+  if (lockdic.count(key)) return;
+  lockdic[key] = 1;
+  Active = false;
+}
+
+void MenuController::EnableSwipe(const std::string& key) {
+  if (!lockdic.erase(key)) return;
+  if (lockdic.empty()) Active = true;
+}
+
+void MenuController::SetSwipeDisable(const std::string& key) {
+  if (MenuController* menu = Instance()) menu->DisableSwipe(key);
+}
+
+void MenuController::SetSwipeEnable(const std::string& key) {
+  if (MenuController* menu = Instance()) menu->EnableSwipe(key);
+}
+
+}  // namespace game

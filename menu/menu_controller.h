@@ -1,0 +1,77 @@
+#pragma once
+// The home menu: five full-screen pages side by side in one strip that slides to the page
+// chosen. Here so far: the layout for a canvas size, the slide, the bottom band over the
+// banner, click locks and the back key with no panel open.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_curve.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "foundation/game_define.h"
+#include "foundation/singleton.h"
+
+namespace game {
+
+class MenuController : public SingletonScene<MenuController> {
+ public:
+  // Layout.
+  void StartShowInit(engine::Vec2 screensize);
+  void ChangeSize(engine::Vec2 screensize, bool NeedReset);
+  void UpdateBottomHeight();
+  // Pages.
+  void OnClickMenuBtmBtn(MENUBTN type, std::function<void()> callback);
+  void SwitchToMenu(MENUBTN type, std::function<void()> callback, bool immediately);
+  void ForceSwitchToMenu(MENUBTN curtype, const std::string& reason,
+                         std::function<void()> OnComplete, bool immediately);
+  void SetMenuGroup(bool state, bool setLaststate);
+  void ClickSystemBackBtn();
+  // Clicks: allowed when no lock is held and the panel stack lets the menu switch.
+  bool CanClick() const;
+  void DisableSwipe(const std::string& key);
+  void EnableSwipe(const std::string& key);
+  static void SetSwipeDisable(const std::string& key);
+  static void SetSwipeEnable(const std::string& key);
+
+  bool IsMoveing() const { return mNeedMove; }
+  MENUBTN CurSelectMenuBtn() const { return curSelectMenuBtn; }
+  void SetCurSelectMenuBtn(MENUBTN value) { curSelectMenuBtn = value; }
+  MENUBTN LastSelectMenuBtn() const { return lastSelectMenuBtn; }
+  static float SliderValueOf(MENUBTN type);
+
+  engine::Ref<engine::CanvasGroup> CurGroup;
+  bool Active = true;
+  std::map<std::string, int32_t> lockdic;
+  engine::Ref<engine::RectTransform> m_ScrollContent;
+  // Daily, Premium, Main, Event, Challenge, left to right.
+  std::vector<engine::Ref<engine::CanvasGroup>> BaseRectGroups;
+  MENUBTN curSelectMenuBtn = MENUBTN::None;
+  MENUBTN lastSelectMenuBtn = MENUBTN::None;
+  engine::Ref<engine::RectTransform> BottomRect;
+  float minContentPosX = 0;
+  float maxContentPosX = 0;
+  float curSliderValue = 0.5f;
+  float mTargetSliderValue = 0.5f;
+  bool mNeedMove = false;
+  engine::AnimationCurve MoveCurve = engine::AnimationCurve::EaseInOut(0, 0, 0.5f, 1);
+  float mMoveSpeed = 0;
+  engine::Vec2 CurScreenSize;
+  float ScrollContentWidth = 0;
+  std::function<void()> OnMoveFinish;
+  bool isSwipeEnable = true;  // the nested lists turn it off while they scroll
+
+ protected:
+  void Update() override;
+
+ private:
+  void MoveToMenu(float target, std::function<void()> callback, bool immediately);
+  void UpdateSliderBarAndScroll(float value);
+};
+
+}  // namespace game
