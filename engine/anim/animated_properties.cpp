@@ -5,6 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 namespace {
@@ -38,10 +41,38 @@ Registry& Get() {
     AddAxes(*reg, "localScale", &Transform::localScale, &Transform::SetLocalScale);
     AddAxes(*reg, "localEulerAngles", &Transform::localEulerAngles,
             &Transform::SetLocalEulerAngles);
+    auto rect = [reg](const char* name, bool size, int axis) {
+      reg->setters.push_back({"RectTransform", {name, [size, axis](Component& c, float v) {
+                                                  auto* r = dynamic_cast<RectTransform*>(&c);
+                                                  if (!r) return;
+                                                  Vec2 value =
+                                                      size ? r->sizeDelta() : r->anchoredPosition();
+                                                  (axis == 0 ? value.x : value.y) = v;
+                                                  if (size)
+                                                    r->SetSizeDelta(value);
+                                                  else
+                                                    r->SetAnchoredPosition(value);
+                                                }}});
+    };
+    rect("anchoredPosition.x", false, 0);
+    rect("anchoredPosition.y", false, 1);
+    rect("sizeDelta.x", true, 0);
+    rect("sizeDelta.y", true, 1);
+    const char* channels[] = {"color.r", "color.g", "color.b", "color.a"};
+    for (int ch = 0; ch < 4; ++ch)
+      reg->setters.push_back(
+          {"Graphic", {channels[ch], [ch](Component& c, float v) {
+                         auto* g = dynamic_cast<Graphic*>(&c);
+                         if (!g) return;
+                         Color col = g->color();
+                         (ch == 0 ? col.r : ch == 1 ? col.g : ch == 2 ? col.b : col.a) = v;
+                         g->SetColor(col);
+                       }}});
     reg->setters.push_back({"GameObject", {"active", [](Component& c, float v) {
                                              if (c.gameObject())
                                                c.gameObject()->SetActive(v > 0.5f);
                                            }}});
+    reg->appliers.push_back({"CanvasGroup", AnimatedProperties::FieldsApplier<CanvasGroup>()});
     return reg;
   }();
   return *r;
@@ -77,6 +108,8 @@ bool AnimatedProperties::Apply(Component& component, const std::string& typeName
   // An interface transform is a transform too.
   if (typeName != "Transform" && dynamic_cast<Transform*>(&component))
     return Apply(component, "Transform", field, value);
+  if (typeName != "Graphic" && dynamic_cast<Graphic*>(&component))
+    return Apply(component, "Graphic", field, value);
   return false;
 }
 

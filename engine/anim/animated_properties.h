@@ -2,7 +2,10 @@
 // Fields that animation curves can drive, by component type name and field name.
 //
 // Built in: "Transform" with "localPosition.x" (y, z), "localScale.x" (y, z),
-// "localEulerAngles.x" (y, z); "GameObject" with "active" (above 0.5 is active).
+// "localEulerAngles.x" (y, z); "RectTransform" with "anchoredPosition.x" (y) and
+// "sizeDelta.x" (y); "Graphic" (any image or text) with "color.r" (g, b, a); "CanvasGroup"
+// with "alpha"; "GameObject" with "active" (above 0.5 is active). A rect transform also takes
+// the transform fields, and every graphic the graphic fields.
 // A component kind adds its own with Register, or all its numeric and bool fields at once
 // with RegisterFields<T>() when it lists them through `template <class V> void Fields(V& v)`.
 
@@ -26,6 +29,8 @@ class AnimatedProperties {
   static void RegisterApplier(const std::string& typeName, Applier applier);
   template <class T>
   static void RegisterFields(const std::string& typeName = TypeName<T>());
+  template <class T>
+  static Applier FieldsApplier();
 
   // Writes the value; false when the type has no such field.
   static bool Apply(Component& component, const std::string& typeName, const std::string& field,
@@ -34,7 +39,12 @@ class AnimatedProperties {
 
 template <class T>
 void AnimatedProperties::RegisterFields(const std::string& typeName) {
-  RegisterApplier(typeName, [](Component& c, const std::string& field, float value) {
+  RegisterApplier(typeName, FieldsApplier<T>());
+}
+
+template <class T>
+AnimatedProperties::Applier AnimatedProperties::FieldsApplier() {
+  return [](Component& c, const std::string& field, float value) {
     auto* t = dynamic_cast<T*>(&c);
     if (!t) return false;
     bool done = false;
@@ -51,7 +61,7 @@ void AnimatedProperties::RegisterFields(const std::string& typeName) {
     };
     t->Fields(visit);
     return done;
-  });
+  };
 }
 
 }  // namespace engine
