@@ -37,6 +37,7 @@ float F26(FT_Pos v) { return static_cast<float>(v) / 64.0f; }
 struct Font::Face {
   FT_Face face = nullptr;
   int32_t currentSize = 0;
+  std::vector<uint8_t> bytes;  // a face opened from memory reads them while it lives
   ~Face() {
     if (face) FT_Done_Face(face);
   }
@@ -65,6 +66,29 @@ FontPtr Font::Load(std::string name, std::string regularPath, std::string boldPa
     f->faces_[i]->face = face;
   }
   return f;
+}
+
+FontPtr Font::LoadFromMemory(std::string name, std::vector<uint8_t> bytes) {
+  FT_Library lib = Library();
+  if (!lib || bytes.empty()) {
+    Console::Error("Font could not be read: " + name);
+    return nullptr;
+  }
+  auto face = std::make_unique<Face>();
+  face->bytes = std::move(bytes);
+  FT_Face f = nullptr;
+  if (FT_New_Memory_Face(lib, face->bytes.data(), static_cast<FT_Long>(face->bytes.size()), 0,
+                         &f) != 0 ||
+      !FT_IS_SCALABLE(f)) {
+    if (f) FT_Done_Face(f);
+    Console::Error("Font could not be read: " + name);
+    return nullptr;
+  }
+  face->face = f;
+  std::shared_ptr<Font> font(new Font());
+  font->name_ = std::move(name);
+  font->faces_[0] = std::move(face);
+  return font;
 }
 
 Font::~Font() = default;

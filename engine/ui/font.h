@@ -43,6 +43,9 @@ class Font {
   static std::shared_ptr<Font> Load(std::string name, std::string regularPath,
                                     std::string boldPath = "", std::string italicPath = "",
                                     std::string boldItalicPath = "");
+  // The same from font file bytes (a font inside a content bundle); none when they do not
+  // read as a scalable font.
+  static std::shared_ptr<Font> LoadFromMemory(std::string name, std::vector<uint8_t> bytes);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

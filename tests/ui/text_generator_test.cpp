@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/console.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text_markup.h"
 
@@ -279,6 +283,25 @@ TEST(HtmlColorTest, ParsesHexAndNames) {
   EXPECT_FALSE(TryParseHtmlColor("ff0000"));
   EXPECT_EQ(ToHtmlStringRGB(Color(1, 0.5f, 0, 1)), "FF8000");
   EXPECT_EQ(ToHtmlStringRGBA(Color(0, 0, 0, 0)), "00000000");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FontMemoryTest, LoadsFromBytesAndRefusesGarbage) {
+  engine::Console::SetStderrEnabled(false);
+  engine::ConsoleCapture console;
+  std::ifstream in(engine::Fonts::FontDir() + "/DejaVuSans.ttf", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  auto f = engine::Font::LoadFromMemory("Bundled", bytes);
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->name(), "Bundled");
+  EXPECT_NEAR(f->Glyph(U'A', 20).advance, engine::Fonts::Default()->Glyph(U'A', 20).advance, 1e-4f);
+  EXPECT_FALSE(engine::Font::LoadFromMemory("Junk", {1, 2, 3, 4}));
+  EXPECT_FALSE(engine::Font::LoadFromMemory("Empty", {}));
+  EXPECT_EQ(console.Lines(engine::LogChannel::Error).size(), 2u);
 }
 
 }  // namespace
