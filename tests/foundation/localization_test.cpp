@@ -8,8 +8,13 @@
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "foundation/data_manager.h"
 #include "foundation/data_reader.h"
+#include "foundation/expand_method.h"
 #include "foundation/localization_manager.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
@@ -285,6 +290,41 @@ TEST(LocalizationResourcesTest, TypeAndDisplayOrder) {
     EXPECT_EQ(r.GetLocalizationType(), c.type) << c.id;
   }
   EXPECT_EQ(console.Lines(LogChannel::Warning).size(), 3u);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A Spanish phone starts: the language is chosen, and a screen text set through the text
+// setter shows the Spanish wording in the language's font.
+TEST_F(LocalizationTest, SpanishDeviceShowsSpanishTextsInTheLanguageFont) {
+  host->language = "es";
+  bool ready = false;
+  lm().ChooseStartupLanguage([&] { ready = true; });
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(UserInfor::Localization(), LocalizationType::es);
+
+  auto* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::Canvas>();
+  auto* label = engine::GameObject::Create("Day", canvas);
+  label->AddComponent<engine::RectTransform>()->SetSizeDelta({300, 80});
+  auto* text = label->AddComponent<engine::Text>();
+  auto templateFont = engine::Font::Load("Template", engine::Fonts::FontDir() + "/DejaVuSans.ttf");
+  text->SetFont(templateFont);
+  ExpandMethod::SetText(text, StrDictionary::GetDictionaryString("1000002", "Day {0}", 3));
+  Frames(1);
+  EXPECT_EQ(text->text(),
+            "D\xC3\xAD"
+            "a 3");
+  EXPECT_EQ(text->font(), lm().CurrFont());
+  EXPECT_EQ(text->cachedTextGenerator().quads().size(), 4u);
+  EXPECT_EQ(text->mesh().vertices.size(), 16u);
+  EXPECT_EQ(text->cachedTextGenerator().quads()[1].character, U'\u00ED');
 }
 
 }  // namespace
