@@ -7,8 +7,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_camera.h"
-#include "engine/world/sorting_layer.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world/sorting_layer.h"
 
 namespace engine {
 
