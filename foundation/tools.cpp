@@ -12,7 +12,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/data/utf8.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_generator.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/sprite.h"
 #include "engine/world/ui_particle.h"
@@ -317,6 +320,36 @@ float Tools::GetRealWidth() {
 float Tools::GetSliderValue(float value, float startValue) {
   if (value == 0) return 0;
   return startValue + (1 - startValue) * value;
+}
+
+namespace {
+float AdvanceSum(engine::Text* text, int32_t size) {
+  if (!text || !text->font()) return 0;
+  float total = 0;
+  for (char32_t c : engine::DecodeUtf8(text->text()))
+    total += text->font()->Glyph(c, size, text->fontStyle()).advance;
+  return total;
+}
+}  // namespace
+
+float Tools::GetTextLength(engine::Text* text) {
+  return text ? AdvanceSum(text, text->fontSize()) : 0.0f;
+}
+
+float Tools::GetAutoTextLength(engine::Text* text) {
+  return text ? AdvanceSum(text, text->resizeTextMaxSize()) : 0.0f;
+}
+
+float Tools::GetTextHeight(engine::Text* text, engine::Vec2 rectSize) {
+  if (!text || !text->font()) return 0;
+  engine::TextGenerationSettings settings = text->GetGenerationSettings(rectSize);
+  settings.font = text->font();
+  settings.fontSize = text->fontSize();
+  settings.richText = text->supportRichText();
+  settings.lineSpacing = 1;
+  settings.scaleFactor = 1;
+  engine::TextGenerator generator;
+  return generator.GetPreferredHeight(text->text(), settings);
 }
 
 std::shared_ptr<engine::Sprite> Tools::GetSprite(std::shared_ptr<engine::Texture2D> texture) {

@@ -27,6 +27,7 @@ class SkeletonAnimation;
 class SkeletonAnimationData;
 class SkeletonAnimationState;
 class Sprite;
+class Text;
 class Texture2D;
 class Transform;
 class UIParticle;
@@ -134,6 +135,14 @@ class Tools {
   static float GetRealWidth();
   // 0 when value is 0, else startValue + (1 - startValue) * value.
   static float GetSliderValue(float value, float startValue);
+  // Sum of the advances of the text's characters at its font size and style (or, for the
+  // auto form, at its best-fit maximum size); 0 without a font.
+  static float GetTextLength(engine::Text* text);
+  static float GetAutoTextLength(engine::Text* text);
+  // The preferred height of the text laid out in a box of rectSize with its own settings,
+  // line spacing 1 and scale 1.
+  static float GetTextHeight(engine::Text* text, engine::Vec2 rectSize);
+
   // A sprite over the whole texture with its pivot at the bottom-left corner.
   static std::shared_ptr<engine::Sprite> GetSprite(std::shared_ptr<engine::Texture2D> texture);
 

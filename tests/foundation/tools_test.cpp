@@ -14,6 +14,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/sprite.h"
 #include "engine/world/ui_particle.h"
@@ -281,6 +283,37 @@ TEST_F(ToolsTest, BezierMoveAndWobbles) {
   Tools::ShowShakeTipsAnima(tip);
   Frames(48, 0.0125f);
   EXPECT_NEAR(tip->eulerAngles().z, 0, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolsTest, TextMeasures) {
+  auto* text = GameObject::Create("Label")->AddComponent<Text>();
+  text->SetText("Find");
+  text->SetFont(nullptr);
+  EXPECT_EQ(Tools::GetTextLength(text), 0);
+  EXPECT_EQ(Tools::GetTextHeight(text, {100, 100}), 0);
+  text->SetFont(Fonts::Default());
+  ASSERT_TRUE(text->font());
+  text->SetFontSize(20);
+  text->SetResizeTextMaxSize(40);
+  float at20 = Tools::GetTextLength(text);
+  float sum = 0;
+  for (char c : std::string("Find"))
+    sum += text->font()->Glyph(static_cast<char32_t>(c), 20).advance;
+  EXPECT_FLOAT_EQ(at20, sum);
+  EXPECT_NEAR(Tools::GetAutoTextLength(text), 2 * at20, at20 * 0.15f);
+  text->SetText("");
+  EXPECT_EQ(Tools::GetTextLength(text), 0);
+
+  text->SetText("one");
+  float one = Tools::GetTextHeight(text, {400, 100});
+  text->SetText("one\ntwo");
+  float two = Tools::GetTextHeight(text, {400, 100});
+  EXPECT_GT(one, 0);
+  EXPECT_NEAR(two, 2 * one, one * 0.3f);
 }
 
 }  // namespace
