@@ -1,28 +1,91 @@
 #include "foundation/csv_reader.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/data/utf8.h"
 
 namespace game {
+namespace {
+
+// The length of the strict UTF-8 sequence at p (no overlongs, surrogates or values past
+// U+10FFFF), or 0 when it is invalid.
+inline size_t Utf8SequenceAt(const unsigned char* p, const unsigned char* e) {
+  const unsigned char c = *p;
+  size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    len = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    len = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    len = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (static_cast<size_t>(e - p) < len) return 0;
+  if (p[1] < lo || p[1] > hi) return 0;
+  for (size_t i = 2; i < len; ++i)
+    if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+  return len;
+}
+
+bool ValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* e = p + text.size();
+  while (p < e) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    const size_t len = Utf8SequenceAt(p, e);
+    if (len == 0) return false;
+    p += len;
+  }
+  return true;
+}
+
+enum class ByteClass : unsigned char { Plain, Comma, LineEnd, NonAscii, Special };
+
+constexpr auto kByteClass = [] {
+  std::array<ByteClass, 256> table{};
+  for (int c = 0x80; c < 256; ++c) table[c] = ByteClass::NonAscii;
+  table[static_cast<unsigned char>('"')] = ByteClass::Special;
+  table[static_cast<unsigned char>('\\')] = ByteClass::Special;
+  table[static_cast<unsigned char>(',')] = ByteClass::Comma;
+  table[static_cast<unsigned char>('\r')] = ByteClass::LineEnd;
+  table[static_cast<unsigned char>('\n')] = ByteClass::LineEnd;
+  return table;
+}();
+
+}  // namespace
 
 std::string_view CsvReader::ReadLine() {
   const size_t n = text_.size();
   const char* data = text_.data();
-  size_t end = pos_;
-  bool nonAscii = false;
-  bool backslash = false;
-  for (; end < n; ++end) {
-    const unsigned char c = static_cast<unsigned char>(data[end]);
-    if (c == '\r' || c == '\n') break;
-    nonAscii |= c >= 0x80;
-    backslash |= c == '\\';
-  }
-  std::string_view line(data + pos_, end - pos_);
-  pos_ = end < n ? end + 1 : end;
-  if (!nonAscii && !backslash) return line;
+  const char* begin = data + pos_;
+  size_t len = n - pos_;
+  // The line ends at the first CR or LF: bound it by the first LF, then look for a CR before it.
+  if (const void* lf = std::memchr(begin, '\n', len)) len = static_cast<const char*>(lf) - begin;
+  if (const void* cr = std::memchr(begin, '\r', len)) len = static_cast<const char*>(cr) - begin;
+  std::string_view line(begin, len);
+  pos_ = pos_ + len < n ? pos_ + len + 1 : n;
+  unsigned char seen = 0;
+  for (size_t i = 0; i < len; ++i) seen |= static_cast<unsigned char>(begin[i]);
+  const bool nonAscii = (seen & 0x80) != 0;
+  const bool backslash = std::memchr(line.data(), '\\', line.size()) != nullptr;
+  if (!backslash && (!nonAscii || ValidUtf8(line))) return line;
 
-  if (nonAscii && !engine::IsValidUtf8(line)) {
+  if (nonAscii && !ValidUtf8(line)) {
     lineScratch_ = engine::SanitizeUtf8(line);
   } else {
     lineScratch_.assign(line);
@@ -50,18 +113,122 @@ bool CsvReader::Next() {
     ended_ = true;
     return false;
   }
-  buf_.clear();
   cells_.clear();
-  std::string_view line = ReadLine();
+
+  // Most lines hold no quote, no escape and only valid UTF-8: their cells are split in one pass
+  // and viewed in place.
+  const char* data = text_.data();
+  const char* p = data + pos_;
+  const char* e = data + n;
+  const char* cellStart = p;
+#if defined(__SSE2__)
+  {
+    const __m128i comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+    while (e - p >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i hits = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
+          _mm_or_si128(_mm_cmpeq_epi8(v, lf),
+                       _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash))));
+      // Non-ASCII bytes have their high bit set.
+      uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(hits) | _mm_movemask_epi8(v));
+      const char* next = p + 16;
+      while (mask != 0) {
+        const int i = __builtin_ctz(mask);
+        const char* q = p + i;
+        const ByteClass kind = kByteClass[static_cast<unsigned char>(*q)];
+        if (kind == ByteClass::Comma) {
+          cells_.emplace_back(cellStart, static_cast<size_t>(q - cellStart));
+          cellStart = q + 1;
+          mask &= mask - 1;
+          continue;
+        }
+        if (kind == ByteClass::LineEnd) {
+          p = q;
+          goto lineEnd;
+        }
+        if (kind == ByteClass::NonAscii) {
+          const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(q),
+                                            reinterpret_cast<const unsigned char*>(e));
+          if (len != 0) {
+            const int after = i + static_cast<int>(len);
+            if (after >= 16) {
+              next = q + len;
+              break;
+            }
+            mask &= ~((1u << after) - 1u);
+            continue;
+          }
+        }
+        goto careful;
+      }
+      p = next;
+    }
+  }
+#endif
+  for (; p < e; ++p) {
+    const ByteClass kind = kByteClass[static_cast<unsigned char>(*p)];
+    if (kind == ByteClass::Plain) continue;
+    if (kind == ByteClass::Comma) {
+      cells_.emplace_back(cellStart, static_cast<size_t>(p - cellStart));
+      cellStart = p + 1;
+      continue;
+    }
+    if (kind == ByteClass::LineEnd) break;
+    if (kind == ByteClass::NonAscii) {
+      const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(p),
+                                        reinterpret_cast<const unsigned char*>(e));
+      if (len != 0) {
+        p += len - 1;
+        continue;
+      }
+    }
+    goto careful;
+  }
+#if defined(__SSE2__)
+lineEnd:
+#endif
+  cells_.emplace_back(cellStart, static_cast<size_t>(p - cellStart));
+  pos_ = p < e ? static_cast<size_t>(p - data) + 1 : n;
+  return true;
+
+careful:
+  // A quote, an escape or invalid UTF-8: the line is read again the careful way.
+  cells_.clear();
+  {
+    const std::string_view line = ReadLine();
+    if (std::memchr(line.data(), '"', line.size()) != nullptr) return ParseQuoted(line);
+    size_t start = 0;
+    while (true) {
+      const size_t comma = line.find(',', start);
+      if (comma == std::string_view::npos) {
+        cells_.push_back(line.substr(start));
+        return true;
+      }
+      cells_.push_back(line.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+}
+
+bool CsvReader::ParseQuoted(std::string_view line) {
+  const size_t n = text_.size();
+  buf_.clear();
+  spans_.clear();
+  auto finish = [this] {
+    for (const auto& [begin, end] : spans_) cells_.emplace_back(buf_.data() + begin, end - begin);
+    return true;
+  };
   size_t i = 0;
   while (true) {
     const size_t start = buf_.size();
     size_t j = i;
-    while (j < line.size() && line[j] != ',' && line[j] != '"') ++j;
+    while (j < line.size() && line[j] != ',' && line[j] != '"') ++j;  // short cells
     if (j == line.size()) {
       buf_.append(line.substr(i));
       EndCell(start);
-      return true;
+      return finish();
     }
     if (line[j] == ',') {
       buf_.append(line.substr(i, j - i));
@@ -73,7 +240,7 @@ bool CsvReader::Next() {
     i = j + 1;
     if (i == line.size()) {
       EndCell(start);
-      return true;
+      return finish();
     }
     while (true) {
       const size_t q = line.find('"', i);
@@ -97,7 +264,7 @@ bool CsvReader::Next() {
       }
       if (q + 1 == line.size()) {
         EndCell(start);
-        return true;
+        return finish();
       }
       if (line[q + 1] == ',') {
         EndCell(start);
@@ -109,7 +276,7 @@ bool CsvReader::Next() {
       if (comma == std::string_view::npos) {
         buf_.append(line.substr(q + 1));
         EndCell(start);
-        return true;
+        return finish();
       }
       buf_.append(line.substr(q + 1, comma - q - 1));
       EndCell(start);

@@ -30,21 +30,21 @@ class CsvReader {
 
   // A record always has at least one cell.
   size_t CellCount() const { return cells_.size(); }
-  std::string_view Cell(size_t index) const {
-    const auto& c = cells_[index];
-    return std::string_view(buf_).substr(c.first, c.second - c.first);
-  }
+  std::string_view Cell(size_t index) const { return cells_[index]; }
 
  private:
   // The next raw line (terminator consumed), with escapes and invalid bytes fixed.
   std::string_view ReadLine();
-  void EndCell(size_t start) { cells_.emplace_back(start, buf_.size()); }
+  // A record with quotes: cells are built in the buffer.
+  bool ParseQuoted(std::string_view line);
+  void EndCell(size_t start) { spans_.emplace_back(start, buf_.size()); }
 
   std::string_view text_;
   size_t pos_ = 0;
   bool ended_ = false;
+  std::vector<std::string_view> cells_;  // into the text, the line copy or the buffer
   std::string buf_;
-  std::vector<std::pair<size_t, size_t>> cells_;
+  std::vector<std::pair<size_t, size_t>> spans_;
   std::string lineScratch_;
 };
 

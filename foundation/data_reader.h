@@ -244,15 +244,21 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
     return rows;
   }
 
-  // Columns resolved to fields once: for field f, the record cells (1-based) that fill it.
+  // Columns resolved to fields once: the record cell (1-based) that fills each field, and any
+  // further cells of a column name given twice (a later cell wins, as in cell order).
   const auto fieldNames = data_reader_detail::FieldNamesOf<T>();
   const size_t columnCount = reader.CellCount() - 1;
-  std::vector<std::vector<size_t>> cellsOfField(fieldNames.size());
+  std::vector<size_t> cellOfField(fieldNames.size(), 0);
+  std::vector<std::pair<size_t, size_t>> extraCells;  // field, cell
   for (size_t c = 0; c < columnCount; ++c) {
     const std::string_view column = reader.Cell(c + 1);
     for (size_t f = 0; f < fieldNames.size(); ++f) {
       if (fieldNames[f] == column) {
-        cellsOfField[f].push_back(c + 1);
+        if (cellOfField[f] == 0) {
+          cellOfField[f] = c + 1;
+        } else {
+          extraCells.emplace_back(f, c + 1);
+        }
         break;
       }
     }
@@ -277,11 +283,15 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
     auto row = std::make_shared<T>();
     size_t f = 0;
     auto fill = [&](std::string_view name, auto& member) {
-      for (size_t c : cellsOfField[f]) {
-        if (c >= cellCount) break;
+      const size_t c = cellOfField[f];
+      if (c != 0 && c < cellCount) {
         const std::string_view cell = reader.Cell(c);
-        if (cell.empty()) continue;
-        Convert(member, cell, fileName, name, rowId);
+        if (!cell.empty()) Convert(member, cell, fileName, name, rowId);
+      }
+      for (const auto& [field, extra] : extraCells) {
+        if (field != f || extra >= cellCount) continue;
+        const std::string_view cell = reader.Cell(extra);
+        if (!cell.empty()) Convert(member, cell, fileName, name, rowId);
       }
       ++f;
     };

@@ -1,0 +1,183 @@
+// Reading a 50 MB design table into typed rows, against Python's csv module on the same file.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "engine/core/console.h"
+#include "foundation/data_reader.h"
+
+namespace {
+
+struct BenchRow {
+  int32_t ID = 0;
+  std::string MapName;
+  std::string mDisplayName;
+  std::string mPicRect;
+  std::string mMapAsset;
+  std::string mSceneAsset;
+  std::string mFindDataAsset;
+  int32_t TutorialItemIndex = 0;
+  int32_t TutorialMagnifierIndex = 0;
+  std::string mTitle;
+  std::string rewardItemid;
+  std::string rewardCount;
+
+  template <class V>
+  void Fields(V& v) {
+    v("ID", ID);
+    v("MapName", MapName);
+    v("mDisplayName", mDisplayName);
+    v("mPicRect", mPicRect);
+    v("mMapAsset", mMapAsset);
+    v("mSceneAsset", mSceneAsset);
+    v("mFindDataAsset", mFindDataAsset);
+    v("TutorialItemIndex", TutorialItemIndex);
+    v("TutorialMagnifierIndex", TutorialMagnifierIndex);
+    v("mTitle", mTitle);
+    v("rewardItemid", rewardItemid);
+    v("rewardCount", rewardCount);
+  }
+};
+
+constexpr size_t kTargetBytes = 50u * 1024u * 1024u;
+
+// A table shaped like the game's: CR LF lines, a comment row, quoted cells with commas and
+// doubled quotes, some non-ASCII text, empty cells.
+std::string MakeTable() {
+  std::string text;
+  text.reserve(kTargetBytes + 4096);
+  text += "//,generated table,,,,,,,,,,,\r\n";
+  text +=
+      "*,ID,MapName,mDisplayName,mPicRect,mMapAsset,mSceneAsset,mFindDataAsset,TutorialItemIndex,"
+      "TutorialMagnifierIndex,mTitle,rewardItemid,rewardCount\r\n";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int32_t id = 1; text.size() < kTargetBytes; ++id) {
+    const uint32_t r = next();
+    const std::string map = "Map" + std::to_string(r % 1000);
+    text += "*,";
+    text += std::to_string(id);
+    text += "," + map + "," + std::to_string(5000000 + id % 100000) + ",";
+    text += std::to_string(r % 500) + "#" + std::to_string(r % 300) + "#1000#600,";
+    text += map + "_Map," + map + "_Scene," + map + "_Find_A,";
+    text += std::to_string(r % 7) + "," + std::to_string(r % 11) + ",";
+    switch (r % 4) {
+      case 0:
+        text += "\"Find the cup, the key and the \"\"old\"\" lamp\",";
+        break;
+      case 1:
+        text += "Café crème,";
+        break;
+      case 2:
+        text += ",";
+        break;
+      default:
+        text += "A quiet harbour at dawn,";
+        break;
+    }
+    text += "1001#2001,";
+    text += std::to_string(r % 200) + "#1\r\n";
+  }
+  return text;
+}
+
+const std::string& Table() {
+  static const std::string table = MakeTable();
+  return table;
+}
+
+game::RowList<BenchRow> ReadOnce() {
+  return game::DataReader::ParseRows<BenchRow>(Table(), "Bench");
+}
+
+void BM_ReadTable50MB(benchmark::State& state) {
+  size_t rows = 0;
+  Table();
+  for (auto _ : state) {
+    auto read = ReadOnce();
+    rows = read.size();
+    benchmark::DoNotOptimize(rows);
+    // The game keeps its rows: freeing them is not part of reading.
+    state.PauseTiming();
+    read = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Table().size()));
+  state.counters["rows_per_second"] = benchmark::Counter(
+      static_cast<double>(rows * state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadTable50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double SecondsOfOneRead(size_t& rows) {
+  auto start = std::chrono::steady_clock::now();
+  auto read = ReadOnce();
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  rows = read.size();
+  return elapsed.count();
+}
+
+// Python's csv module on the same file, rows streamed (the first figure) and rows kept in a
+// list as the data manager keeps them (the second); 0 when Python cannot be run.
+std::pair<double, double> PythonRowsPerSecond(const std::string& path) {
+  const std::string script = std::string(SPYGLASS_SOURCE_DIR) + "/bench/table_reader_bench.py";
+  const std::string command = "python3 '" + script + "' '" + path + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {0, 0};
+  char line[256] = {};
+  std::string output;
+  while (std::fgets(line, sizeof line, pipe)) output += line;
+  ::pclose(pipe);
+  std::printf("python csv: %s", output.c_str());
+  auto figure = [&](const char* name) {
+    const auto at = output.find(name);
+    return at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + std::strlen(name));
+  };
+  return {figure("streamed_rows_per_second="), figure("kept_rows_per_second=")};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Console::SetStderrEnabled(false);
+  benchmark::Initialize(&argc, argv);
+  Table();
+  // The first read in a fresh process also pays for the first touch of the rows' memory (as
+  // the game's start-up does); later reads reuse the allocator's memory.
+  size_t rows = 0;
+  const double coldSeconds = SecondsOfOneRead(rows);
+  double warmSeconds = 1e300;
+  for (int i = 0; i < 3; ++i) warmSeconds = std::min(warmSeconds, SecondsOfOneRead(rows));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  const auto path = std::filesystem::temp_directory_path() / "spyglass_table_bench.csv";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(Table().data(), static_cast<std::streamsize>(Table().size()));
+  }
+  const double cold = static_cast<double>(rows) / coldSeconds;
+  const double warm = static_cast<double>(rows) / warmSeconds;
+  std::printf("table: %.1f MB, %zu data rows\n", Table().size() / 1048576.0, rows);
+  std::printf("DataReader first read: rows_per_second=%.0f\n", cold);
+  std::printf("DataReader best of 3:  rows_per_second=%.0f\n", warm);
+  const auto [streamed, kept] = PythonRowsPerSecond(path.string());
+  if (streamed > 0 && kept > 0) {
+    std::printf("ratio to python csv streamed: first read %.2f, best %.2f (goal: at least 3)\n",
+                cold / streamed, warm / streamed);
+    std::printf("ratio to python csv kept:     first read %.2f, best %.2f\n", cold / kept,
+                warm / kept);
+  }
+  std::error_code ec;
+  if (!std::getenv("SPYGLASS_KEEP_BENCH_TABLE")) std::filesystem::remove(path, ec);
+  return 0;
+}
