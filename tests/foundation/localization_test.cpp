@@ -329,3 +329,75 @@ TEST_F(LocalizationTest, SpanishDeviceShowsSpanishTextsInTheLanguageFont) {
 
 }  // namespace
 }  // namespace game
+
+#include <zip.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/content/asset_bundle.h"
+#include "foundation/language_bundle.h"
+
+namespace game {
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A zip bundle holding the given entries.
+std::shared_ptr<AssetBundleInfo> MakeBundle(
+    const std::string& path, std::vector<std::pair<std::string, std::vector<uint8_t>>> entries) {
+  int err = 0;
+  zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  EXPECT_TRUE(z);
+  for (auto& [name, bytes] : entries) {
+    zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+    zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE);
+  }
+  zip_close(z);
+  auto info = std::make_shared<AssetBundleInfo>();
+  info->bundleName = "de_font";
+  info->bundle = engine::AssetBundle::LoadFromFile(path);
+  EXPECT_TRUE(info->bundle);
+  return info;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST_F(LocalizationTest, LanguageBundleReadsItsConfigAndFont) {
+  const std::string fontFile = engine::Fonts::FontDir() + "/DejaVuSans-Bold.ttf";
+  auto info = MakeBundle((data.path() / "de.bundle").string(),
+                         {{"LocalizationConfigData.json", Bytes(R"({"font":"Font.ttf"})")},
+                          {"Font.ttf", FileBytes(fontFile)}});
+  auto bundle = LanguageBundle::Wrap(info);
+  auto config = bundle->LoadConfig("LocalizationConfigData", &lm());
+  ASSERT_TRUE(config);
+  ASSERT_TRUE(config->font);
+  EXPECT_EQ(config->font->name(), "Font.ttf");
+  EXPECT_NEAR(config->font->Glyph(U'W', 20).advance,
+              engine::Fonts::Default()->Glyph(U'W', 20, engine::FontStyle::Bold).advance, 1e-4f);
+  EXPECT_EQ(info->references.size(), 1u);  // held by the manager
+
+  struct Broken {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> entries;
+  };
+  const Broken broken[] = {
+      {"no config", {{"Other.json", Bytes("{}")}}},
+      {"config not JSON", {{"LocalizationConfigData.json", Bytes("{font")}}},
+      {"no font named", {{"LocalizationConfigData.json", Bytes(R"({"font":""})")}}},
+      {"font missing", {{"LocalizationConfigData.json", Bytes(R"({"font":"F.ttf"})")}}},
+      {"font not a font",
+       {{"LocalizationConfigData.json", Bytes(R"({"font":"F.ttf"})")}, {"F.ttf", Bytes("xx")}}},
+  };
+  for (const Broken& b : broken) {
+    auto wrapped = LanguageBundle::Wrap(MakeBundle((data.path() / "b.bundle").string(), b.entries));
+    EXPECT_FALSE(wrapped->LoadConfig("LocalizationConfigData", &lm())) << b.what;
+  }
+  EXPECT_FALSE(LanguageBundle::Wrap(nullptr));
+}
+
+}  // namespace
+}  // namespace game
