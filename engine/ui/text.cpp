@@ -89,25 +89,19 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   RectTransform* rt = rectTransform();
   Vec2 size = rt ? rt->rect().size() : Vec2{0, 0};
   generator_.Populate(text_, GetGenerationSettings(size));
-  const auto& quads = generator_.quads();
-  if (quads.empty()) return;
   const float unitsPerPixel = 1.0f / pixelsPerUnit();
+  std::vector<UIVertex> verts;
+  generator_.GetVertices(verts, unitsPerPixel);
+  if (verts.empty()) return;
   // Snap the layout as a whole when the canvas is pixel perfect.
-  Vec2 first = quads[0].corners[0] * unitsPerPixel;
+  Vec2 first{verts[0].position.x, verts[0].position.y};
   Vec2 offset = PixelAdjustPoint(first) - first;
-  static constexpr Vec2 kCornerUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  UIVertex quad[4];
-  for (const GlyphQuad& q : quads) {
-    for (int k = 0; k < 4; ++k) {
-      UIVertex& v = quad[k];
-      Vec2 p = q.corners[k] * unitsPerPixel + offset;
-      v.position = {p.x, p.y, 0};
-      v.color = q.color;
-      v.uv0 = {kCornerUv[k].x, kCornerUv[k].y, 0, 0};
-      v.uv1 = {static_cast<float>(q.character), static_cast<float>(q.pixelSize),
-               static_cast<float>(q.style), 0};
+  for (size_t i = 0; i + 3 < verts.size(); i += 4) {
+    for (size_t k = i; k < i + 4; ++k) {
+      verts[k].position.x += offset.x;
+      verts[k].position.y += offset.y;
     }
-    vh.AddUIVertexQuad(quad);
+    vh.AddUIVertexQuad(&verts[i]);
   }
 }
 

@@ -330,6 +330,24 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
   return true;
 }
 
+void TextGenerator::GetVertices(std::vector<UIVertex>& out, float scale) const {
+  static constexpr Vec2 kCornerUv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  out.clear();
+  out.reserve(quads_.size() * 4);
+  for (const GlyphQuad& q : quads_) {
+    for (int k = 0; k < 4; ++k) {
+      UIVertex v;
+      Vec2 p = q.corners[k] * scale;
+      v.position = {p.x, p.y, 0};
+      v.color = q.color;
+      v.uv0 = {kCornerUv[k].x, kCornerUv[k].y, 0, 0};
+      v.uv1 = {static_cast<float>(q.character), static_cast<float>(q.pixelSize),
+               static_cast<float>(q.style), 0};
+      out.push_back(v);
+    }
+  }
+}
+
 float TextGenerator::GetPreferredWidth(const std::string& text,
                                        const TextGenerationSettings& settings) {
   if (!settings.font) return 0;

@@ -10,6 +10,7 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/font.h"
+#include "engine/ui/vertex_helper.h"
 
 namespace engine {
 
@@ -87,6 +88,9 @@ class TextGenerator {
   float GetPreferredHeight(const std::string& text, const TextGenerationSettings& settings);
 
   const std::vector<GlyphQuad>& quads() const { return quads_; }
+  // Four vertices per quad (TL, TR, BR, BL) in pixels, each position times `scale`, with the
+  // quad's colour, uv0 the corner in the glyph box and uv1 (code point, pixel size, style).
+  void GetVertices(std::vector<UIVertex>& out, float scale = 1.0f) const;
   const std::vector<TextLineInfo>& lines() const { return lines_; }
   const std::vector<TextCharInfo>& characters() const { return chars_; }
   int32_t characterCount() const { return static_cast<int32_t>(chars_.size()); }
