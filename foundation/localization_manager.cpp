@@ -74,7 +74,7 @@ void LocalizationManager::LoadLanguage(LocalizationType type, std::function<void
   auto row = DataManager::GetLocalizationResources(type);
   if (!row || row->id != std::to_string(static_cast<int32_t>(type)))
     UserInfor::SetLocalization(LocalizationType::en);
-  if (!row) {
+  if (!row || !row->IsValid()) {
     // No usable row, not even English's: the built-in font in English.
     UserInfor::SetLocalization(LocalizationType::en);
     Platform::SetPushLocalizationCode(StrDictionary::LanguageName(UserInfor::Localization()));

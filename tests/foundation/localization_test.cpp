@@ -151,14 +151,28 @@ TEST_F(LocalizationTest, StartupChoiceTakesAKnownDeviceLanguageOnly) {
 }
 
 TEST_F(LocalizationTest, MissingEnglishRowGivesTheBuiltinFontInEnglish) {
-  UseTables({{"Data/LocalizationResources", std::string(kResourcesHeader) + "*,1003,es,fr_b,0\n"}});
-  UserInfor::SetLocalization(LocalizationType::es);
-  int done = 0;
-  lm().LoadLanguage(LocalizationType::es, [&] { ++done; });
-  EXPECT_EQ(done, 1);
-  EXPECT_EQ(UserInfor::Localization(), LocalizationType::en);
-  ASSERT_TRUE(lm().CurrFont());
-  EXPECT_EQ(lm().CurrFont()->name(), "Localization/en/Baloo2-SemiBold");
+  // No English row at all, or one that is not valid (its bundle is not even tried).
+  const std::string tables[] = {std::string(kResourcesHeader) + "*,1003,es,fr_b,0\n",
+                                std::string(kResourcesHeader) + "*,1001,en,en_b,0\n"};
+  int tried = 0;
+  LanguageBundleSource src;
+  src.LoadAssetBundleCheckDownload = [&](const std::string&, bool, std::function<void(bool)> cb) {
+    ++tried;
+    cb(false);
+  };
+  src.LoadSubAssetAsync = [](const std::string&, auto cb) { cb(nullptr); };
+  LocalizationManager::SetBundleSource(src);
+  for (const std::string& table : tables) {
+    UseTables({{"Data/LocalizationResources", table}});
+    UserInfor::SetLocalization(LocalizationType::es);
+    int done = 0;
+    lm().LoadLanguage(LocalizationType::es, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(UserInfor::Localization(), LocalizationType::en);
+    ASSERT_TRUE(lm().CurrFont());
+    EXPECT_EQ(lm().CurrFont()->name(), "Localization/en/Baloo2-SemiBold");
+  }
+  EXPECT_EQ(tried, 0);
 }
 
 // A resource facade whose answers the test scripts, with bundles that record their owners.
