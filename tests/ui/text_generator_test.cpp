@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "engine/core/console.h"
 #include "engine/ui/font.h"
@@ -302,6 +303,68 @@ TEST(FontMemoryTest, LoadsFromBytesAndRefusesGarbage) {
   EXPECT_FALSE(engine::Font::LoadFromMemory("Junk", {1, 2, 3, 4}));
   EXPECT_FALSE(engine::Font::LoadFromMemory("Empty", {}));
   EXPECT_EQ(console.Lines(engine::LogChannel::Error).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Seeded random texts full of markup, breaks and odd bytes: the map stays consistent.
+TEST(TextGeneratorFuzzTest, MappingStaysConsistentOnRandomInput) {
+  const char* pieces[] = {"<b>",
+                          "</b>",
+                          "<i>",
+                          "</i>",
+                          "<size=30>",
+                          "</size>",
+                          "<color=#f00>",
+                          "</color>",
+                          "<material=x y=1>",
+                          "</material>",
+                          "<",
+                          ">",
+                          " ",
+                          "\n",
+                          "\r",
+                          "\t",
+                          "a",
+                          "W",
+                          "\xC3\xA9",
+                          "\xE2\x82\xAC",
+                          "\xFF",
+                          "<size=0>",
+                          "<size=99999>",
+                          "<color=",
+                          "\xF0\x9F\x98\x80"};
+  std::mt19937 rng(7);
+  engine::TextGenerator gen;
+  engine::TextGenerationSettings s;
+  s.font = engine::Fonts::Default();
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % (sizeof(pieces) / sizeof(pieces[0]))];
+    s.generationExtents = {static_cast<float>(rng() % 300), static_cast<float>(rng() % 200)};
+    s.horizontalOverflow = static_cast<engine::HorizontalWrapMode>(rng() % 2);
+    s.verticalOverflow = static_cast<engine::VerticalWrapMode>(rng() % 2);
+    s.resizeTextForBestFit = rng() % 2;
+    s.textAnchor = static_cast<engine::TextAnchor>(rng() % 9);
+    ASSERT_TRUE(gen.Populate(text, s));
+    const auto& chars = gen.characters();
+    size_t mapped = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+      if (chars[i].quad < 0) continue;
+      ++mapped;
+      ASSERT_LT(static_cast<size_t>(chars[i].quad), gen.quads().size());
+      ASSERT_EQ(gen.quads()[chars[i].quad].charIndex, static_cast<int32_t>(i));
+      ASSERT_FALSE(chars[i].isTag);
+    }
+    ASSERT_EQ(mapped, gen.quads().size());
+    for (size_t q = 1; q < gen.quads().size(); ++q)
+      ASSERT_LT(gen.quads()[q - 1].charIndex, gen.quads()[q].charIndex);  // source order
+    for (size_t l = 1; l < gen.lines().size(); ++l)
+      ASSERT_LT(gen.lines()[l - 1].startCharIdx, gen.lines()[l].startCharIdx);
+  }
 }
 
 }  // namespace
