@@ -184,6 +184,28 @@ TEST_F(AnimatorTest, NothingWhileInactiveAndEnablingRestartsTheDefaultState) {
   EXPECT_EQ(animator->GetInteger("Level"), 7);  // parameters survive
 }
 
+TEST_F(AnimatorTest, ExitTimeWithinALoopWaitsForTheNextCrossing) {
+  auto c = AnimatorController::FromJsonText(R"({
+    "clips": [{"name": "Spin", "length": 1, "loop": true,
+               "events": [{"time": 0.5, "function": "Tick"}]},
+              {"name": "Stop", "length": 1, "events": [{"time": 0, "function": "ShowPopUp"}]}],
+    "parameters": [{"name": "Shut", "type": "Bool"}],
+    "states": [{"name": "Spin", "clip": "Spin"}, {"name": "Stop", "clip": "Stop"}],
+    "transitions": [{"from": "Spin", "to": "Stop", "hasExitTime": true, "exitTime": 0.25,
+                     "conditions": [{"parameter": "Shut", "mode": "If"}]}]})",
+                                            "Spinner");
+  ASSERT_TRUE(c);
+  animator->SetController(c);
+  Eighths(4);  // half way through the first loop
+  animator->SetBool("Shut", true);
+  Eighths(5);  // 1.125 s: the next 0.25 crossing is at 1.25
+  EXPECT_EQ(State(), "Spin");
+  Eighths(1);
+  EXPECT_EQ(State(), "Stop");
+  Eighths(1);
+  EXPECT_EQ(listener->heard, (Heard{"Tick", "ShowPopUp"}));
+}
+
 TEST_F(AnimatorTest, SpeedAndUnscaledClock) {
   animator->SetSpeed(0.5f);
   Eighths(4);

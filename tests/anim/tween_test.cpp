@@ -227,6 +227,25 @@ TEST_F(TweenTest, YoyoSequenceRunsBackwardsWithoutRepeatingCallbacks) {
   EXPECT_EQ(callbacks, 1);
 }
 
+TEST_F(TweenTest, RestartingSequenceRewindsEveryChild) {
+  Transform* t = MakeObject();
+  int steps = 0;
+  Sequence s = Tweens::MakeSequence();
+  s.Append(Tweens::LocalMoveX(t, 2, 0.5f).SetEase(Ease::Linear))
+      .Append(Tweens::Scale(t, 3, 0.5f).SetEase(Ease::Linear))
+      .SetLoops(3, LoopType::Restart)
+      .OnStepComplete([&] { ++steps; });
+  Quarters(3);
+  EXPECT_EQ(t->localScale(), (Vec3{2, 2, 2}));
+  Quarters(2);  // the second loop: the scale is back at its start before its turn comes
+  EXPECT_FLOAT_EQ(t->localPosition().x, 1);
+  EXPECT_EQ(t->localScale(), Vec3::One());
+  Quarters(7);
+  EXPECT_EQ(steps, 3);  // after 3 s
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_EQ(t->localScale(), (Vec3{3, 3, 3}));
+}
+
 TEST_F(TweenTest, KillRunsNoCompletionUnlessAsked) {
   Transform* t = MakeObject();
   int completes = 0;
