@@ -7,9 +7,13 @@ namespace game {
 void ExpandMethod::SetText(engine::Text* text, const std::string& message) {
   if (!text) return;
   text->SetText(message);
+  ApplyLanguageFont(text);
+}
+
+void ExpandMethod::ApplyLanguageFont(engine::Text* text) {
   // Asking only when the service exists: a new one has no font, so making it would change
   // nothing.
-  if (!LocalizationManager::ExitInstance()) return;
+  if (!text || !LocalizationManager::ExitInstance()) return;
   LocalizationManager* lm = LocalizationManager::Instance();
   if (lm && lm->CurrFont()) text->SetFont(lm->CurrFont());
 }

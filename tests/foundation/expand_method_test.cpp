@@ -58,6 +58,30 @@ TEST_F(ExpandMethodTest, TextKeepsTheTemplateFontUntilALanguageFontIsLoaded) {
   ExpandMethod::SetText(nullptr, "ignored");
 }
 
+// Stands for a marked-up text: a source string and the text it drives.
+struct MarkedUpText {
+  void SetText(const std::string& value) { source = value; }
+  engine::Text* TextComponent() const { return driven; }
+  std::string source;
+  engine::Text* driven = nullptr;
+};
+
+TEST_F(ExpandMethodTest, MarkedUpTextGetsItsSourceAndItsTextTheFont) {
+  MarkedUpText rich;
+  rich.driven = text;
+  ExpandMethod::SetText(&rich, "<color=#ff0000>x</color>");
+  EXPECT_EQ(rich.source, "<color=#ff0000>x</color>");
+  EXPECT_EQ(text->font(), templateFont);
+  bool done = false;
+  LocalizationManager::Instance()->LoadDefaultLanguage([&] { done = true; });
+  ASSERT_TRUE(done);
+  ExpandMethod::SetText(&rich, "y");
+  EXPECT_EQ(text->font(), LocalizationManager::BuiltinFont());
+  rich.driven = nullptr;
+  ExpandMethod::SetText(&rich, "z");  // no text driven: only the source
+  EXPECT_EQ(rich.source, "z");
+}
+
 TEST_F(ExpandMethodTest, ExplicitFontOnlyWhenSetAndDifferent) {
   ExpandMethod::SetText(text, "a", nullptr);
   EXPECT_EQ(text->font(), templateFont);
