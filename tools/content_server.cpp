@@ -117,12 +117,20 @@ bool ContentServer::Start() {
     server_.reset();
     return false;
   }
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  listenEnded_ = false;
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenEnded_ = true;
+  });
+  // The server ignores a stop that comes before its loop runs, so wait for the loop; a
+  // stop issued too early would otherwise leave the serving thread listening for ever.
+  for (int i = 0; i < 5000 && !server_->is_running() && !listenEnded_; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   watchdog_ = std::thread([this] {
     std::unique_lock lock(mutex_);
     stopSignal_.wait_for(lock, lifetime_, [this] { return stopping_; });
     lock.unlock();
-    server_->stop();
+    StopServing();
   });
   // bind_to_any_port already listens, so connections queue until the thread serves them.
   return true;
@@ -135,8 +143,17 @@ void ContentServer::Stop() {
   }
   stopSignal_.notify_all();
   if (watchdog_.joinable()) watchdog_.join();
-  if (server_) server_->stop();
+  if (server_) StopServing();
   if (thread_.joinable()) thread_.join();
+}
+
+void ContentServer::StopServing() {
+  // Repeat until the loop has really ended: a stop can race with the loop's start.
+  for (int i = 0; i < 10000 && !listenEnded_; ++i) {
+    server_->stop();
+    if (listenEnded_) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 std::string ContentServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }

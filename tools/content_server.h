@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <atomic>
 #include <thread>
 
 namespace httplib {
@@ -63,7 +64,9 @@ class ContentServer {
   std::string root_;
   std::chrono::seconds lifetime_;
   std::unique_ptr<httplib::Server> server_;
+  void StopServing();
   std::thread thread_;
+  std::atomic<bool> listenEnded_{false};
   std::thread watchdog_;
   int port_ = 0;
   mutable std::mutex mutex_;
