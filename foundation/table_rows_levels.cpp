@@ -2,6 +2,7 @@
 
 #include "engine/core/console.h"
 #include "foundation/data_manager.h"
+#include "foundation/str_dictionary.h"
 
 namespace game {
 namespace {
@@ -125,6 +126,10 @@ std::vector<std::string> CatLevelData::GetAssetNames() const {
     }
   }
   return names;
+}
+
+std::string ItemData::getItemName() const {
+  return StrDictionary::GetDictionaryString(NameID, NameID);
 }
 
 const std::vector<std::string>& ResData::GetBundleNames() {

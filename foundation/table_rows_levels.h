@@ -198,6 +198,8 @@ struct ItemData {
 
   ItemType getItemType() const { return static_cast<ItemType>(mItemType); }
   CollectType getCollectType() const { return static_cast<CollectType>(mCollectType); }
+  // The localized name; the key itself when there is no text.
+  std::string getItemName() const;
 };
 
 // A sprite atlas of the collection album; loaded only when both flags are 1.

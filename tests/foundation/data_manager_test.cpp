@@ -359,6 +359,14 @@ TEST_F(DemoDataProfileTest, LocalizationIdFallsBackToEnglish) {
   EXPECT_EQ(UserInfor::Localization(), LocalizationType::en);
 }
 
+TEST_F(DemoDataProfileTest, ItemNamesInThePlayersLanguage) {
+  auto coin = DataManager::GetItemDataById("1001");
+  EXPECT_EQ(coin->getItemName(), "Coins");
+  ItemData unnamed;
+  unnamed.NameID = "no-such-key";
+  EXPECT_EQ(unnamed.getItemName(), "no-such-key");
+}
+
 TEST_F(DemoDataProfileTest, CatModeFollowsTheLocalVersionFlag) {
   UserInfor::SetIsLocalVersionB(true);
   EXPECT_TRUE(GameSettingData::IsShowFindCat());
