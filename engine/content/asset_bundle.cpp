@@ -1,8 +1,13 @@
 #include "engine/content/asset_bundle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/audio_source.h"
+#include "engine/anim/skeleton_data.h"
 #include "engine/content/object_template.h"
 #include "engine/content/picture.h"
 #include "engine/content/zip_archive.h"
@@ -19,6 +24,46 @@ std::string Extension(const std::string& name) {
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
+}
+
+uint32_t Le(const uint8_t* p, int n) {
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return v;
+}
+
+// The length and format of a PCM WAV held in memory; none for anything else.
+std::shared_ptr<AudioClip> DecodeWav(const std::string& name, const std::vector<uint8_t>& b) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+    return nullptr;
+  }
+  uint32_t format = 0, channels = 0, rate = 0, bits = 0;
+  size_t at = 12;
+  while (at + 8 <= b.size()) {
+    const uint32_t size = Le(&b[at + 4], 4);
+    const size_t body = at + 8;
+    if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16 && body + 16 <= b.size()) {
+      format = Le(&b[body], 2);
+      channels = Le(&b[body + 2], 2);
+      rate = Le(&b[body + 4], 4);
+      bits = Le(&b[body + 14], 2);
+    } else if (std::memcmp(&b[at], "data", 4) == 0) {
+      if (format != 1 || channels == 0 || rate == 0 || bits == 0 || bits % 8 != 0) return nullptr;
+      auto clip = std::make_shared<AudioClip>();
+      clip->name = name.substr(0, name.rfind('.'));
+      clip->channels = static_cast<int32_t>(channels);
+      clip->frequency = static_cast<int32_t>(std::min<uint32_t>(rate, 1000000));
+      const uint64_t available = std::min<uint64_t>(size, b.size() - body);
+      clip->length =
+          static_cast<float>(static_cast<double>(available) / (channels * (bits / 8)) / rate);
+      return clip;
+    }
+    const uint64_t next = static_cast<uint64_t>(body) + size + (size & 1);
+    if (next > b.size()) break;
+    at = static_cast<size_t>(next);
+  }
+  return nullptr;
 }
 
 std::shared_ptr<BundleOpenOperation> Started(std::shared_ptr<AssetBundle> bundle) {
@@ -118,6 +163,31 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
     }
     Assets::Atlases().Register(atlas);
     return {name, typeid(SpriteAtlas), atlas};
+  }
+  if (ext == ".wav") {
+    auto clip = DecodeWav(name, bytes);
+    if (!clip) {
+      Console::Error("Bad audio clip " + name + " of " + path_);
+      return {};
+    }
+    return {name, typeid(AudioClip), clip};
+  }
+  if (ext == ".anim" || ext == ".controller" || ext == ".skeleton") {
+    const std::string text(bytes.begin(), bytes.end());
+    std::string error;
+    if (ext == ".anim") {
+      auto json = nlohmann::json::parse(text, nullptr, false);
+      auto clip = json.is_discarded() ? nullptr : AnimationClip::FromJson(json, &error);
+      if (clip) return {name, typeid(AnimationClip), clip};
+    } else if (ext == ".controller") {
+      if (auto c = AnimatorController::FromJsonText(text, name, &error)) {
+        return {name, typeid(AnimatorController), c};
+      }
+    } else if (auto skeleton = SkeletonData::FromJsonText(text, name, &error)) {
+      return {name, typeid(SkeletonData), skeleton};
+    }
+    Console::Error("Bad animation data " + name + " of " + path_ + ": " + error);
+    return {};
   }
   if (ext == ".prefab") {
     auto source = ObjectTemplate::Parse(name.substr(0, name.size() - ext.size()),

@@ -17,8 +17,10 @@ struct TextAsset {
   std::string text() const { return std::string(bytes.begin(), bytes.end()); }
 };
 
-// A loaded asset of any kind: a picture (Texture2D), an atlas (SpriteAtlas) or a text
-// asset (everything else). As<T>() gives it when it is a T, else none.
+// A loaded asset of any kind, chosen by the entry's extension: ".png"/".jpg" a picture
+// (Texture2D), ".spriteatlas" an atlas (SpriteAtlas), ".prefab" an object template,
+// ".wav" an AudioClip, ".anim" an AnimationClip, ".controller" an AnimatorController,
+// ".skeleton" SkeletonData, anything else a TextAsset. As<T>() gives it when it is a T.
 struct LoadedAsset {
   std::string name;
   std::type_index type = typeid(void);

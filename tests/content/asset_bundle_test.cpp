@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/audio_source.h"
 #include "engine/content/object_template.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
@@ -28,6 +29,30 @@ std::vector<uint8_t> Png(int w, int h) {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+// A mono 16-bit PCM WAV of `samples` samples at 44100 Hz.
+std::vector<uint8_t> Wav(uint32_t samples) {
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  tag("RIFF");
+  put(36 + samples * 2, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(1, 2);
+  put(44100, 4);
+  put(88200, 4);
+  put(2, 2);
+  put(16, 2);
+  tag("data");
+  put(samples * 2, 4);
+  out.resize(out.size() + samples * 2);
+  return out;
+}
+
 class AssetBundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,7 +66,10 @@ class AssetBundleTest : public ::testing::Test {
          {"map.png", Png(4, 2)},
          {"items.spriteatlas",
           Bytes(R"({"texture":"map.png","sprites":[{"name":"cup","x":1,"y":0,"w":2,"h":2}]})")},
-         {"broken.png", Bytes("not a picture")}},
+         {"broken.png", Bytes("not a picture")},
+         {"click.wav", Wav(4410)},
+         {"broken.wav", Bytes("RIFF....WAVEdata")},
+         {"broken.anim", Bytes("{")}},
         &error));
   }
   test_support::ScratchFolder folder;
@@ -76,6 +104,12 @@ TEST_F(AssetBundleTest, OpensOnALaterFrameAndLoadsAssetsByNameAndType) {
   EXPECT_EQ(engine::Assets::Textures().Find("map"), map);
 
   EXPECT_FALSE(bundle->LoadAsset("broken.png"));
+  auto click = bundle->LoadAsset<engine::AudioClip>("click.wav");
+  ASSERT_NE(click, nullptr);
+  EXPECT_NEAR(click->length, 0.1f, 1e-4);
+  EXPECT_EQ(click->name, "click");
+  EXPECT_FALSE(bundle->LoadAsset("broken.wav"));
+  EXPECT_FALSE(bundle->LoadAsset("broken.anim"));
   EXPECT_FALSE(bundle->LoadAsset("absent.txt"));
 }
 

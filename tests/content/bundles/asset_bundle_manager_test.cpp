@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "content/bundles/object_pool.h"
 #include "engine/content/object_template.h"
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
@@ -130,6 +131,13 @@ TEST_F(AssetBundleManagerTest, DependenciesLoadFirstAndTheBundleIsCopiedToTheDat
   EXPECT_TRUE(fs::exists(data / "AssetBundles" / packed.records[1].folderPathName));
   EXPECT_FALSE(manager->isCurrentLoading());
   EXPECT_EQ(manager->_requestRemain, 100);
+
+  // A finished bundle asked again: the same info, at the next frame's step.
+  std::shared_ptr<AssetBundleInfo> later;
+  manager->Load("forest.txt", [&](auto info) { later = info; });
+  EXPECT_EQ(later, nullptr);
+  Step();
+  EXPECT_EQ(later, forest);
 
   // One bundle, whatever name it is asked by: one loader.
   auto byPath = manager->CreateLoader("assets.res.maps.forest.forest.txt.ab", "");
@@ -304,6 +312,37 @@ TEST_F(AssetBundleManagerTest, AHostileDependencyFileCannotTouchFilesOutsideTheB
   EXPECT_EQ(written,
             (std::vector<std::string>{"UpdateInfo/updatefilesbin.txt.ab", "profile.sqlite"}))
       << written.size();
+}
+
+TEST_F(AssetBundleManagerTest, PoolsRefuseADoubleRelease) {
+  auto& pool = game::ListPool<std::string>::Pool();
+  auto list = game::ListPool<std::string>::Get();
+  list->push_back("x");
+  game::ListPool<std::string>::Release(list);
+  EXPECT_TRUE(list->empty());
+  const int inactive = pool.countInactive();
+  game::ListPool<std::string>::Release(list);
+  EXPECT_EQ(pool.countInactive(), inactive);
+  EXPECT_TRUE(console.Contains(
+      "Internal error. Trying to destroy object that is already released to pool."));
+  EXPECT_EQ(game::ListPool<std::string>::Get(), list);
+}
+
+TEST_F(AssetBundleManagerTest, ClearDisposesLoadedBundlesAndForgetsFinishedLoaders) {
+  work.Write("assets/Res/Common/common.txt", "c");
+  work.Write("assets/Res/Maps/Forest/forest.txt", "f");
+  Pack(kTwoBundles);
+  MakeManager();
+  auto forest = LoadNow("forest.txt");
+  ASSERT_NE(forest, nullptr);
+  auto loader = manager->CreateLoader("forest.txt.ab", "forest.txt");
+  manager->Clear();
+  EXPECT_EQ(manager->LoadedCount(), 0u);
+  EXPECT_TRUE(forest->isDisposed());
+  EXPECT_NE(manager->CreateLoader("forest.txt.ab", "forest.txt"), loader);
+  auto again = LoadNow("forest.txt");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->mainObject().As<engine::TextAsset>()->text(), "f");
 }
 
 }  // namespace
