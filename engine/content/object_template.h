@@ -91,6 +91,22 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
     if (value.is_array() && value.size() == 3 && value[0].is_number()) {
       member = Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
     }
+  } else if constexpr (std::is_same_v<M, Vec2>) {
+    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
+      member = Vec2(value[0].get<float>(), value[1].get<float>());
+  } else if constexpr (std::is_same_v<M, Vec4> || std::is_same_v<M, Rect> ||
+                       std::is_same_v<M, Color>) {
+    // Four numbers (a colour may leave out its alpha).
+    const size_t need = std::is_same_v<M, Color> ? 3 : 4;
+    if (!value.is_array() || value.size() < need || value.size() > 4) return;
+    float f[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (!value[i].is_number()) return;
+      f[i] = value[i].get<float>();
+    }
+    if constexpr (std::is_same_v<M, Vec4>) member = Vec4{f[0], f[1], f[2], f[3]};
+    if constexpr (std::is_same_v<M, Rect>) member = Rect(f[0], f[1], f[2], f[3]);
+    if constexpr (std::is_same_v<M, Color>) member = Color(f[0], f[1], f[2], f[3]);
   } else if constexpr (std::is_same_v<M, std::shared_ptr<Texture2D>>) {
     if (value.is_string()) member = Assets::Textures().Find(value.get<std::string>());
   } else if constexpr (std::is_same_v<M, SpritePtr>) {
@@ -117,6 +133,13 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
           }
         }
       }
+    });
+  } else if constexpr (HasFields<M>) {
+    // A nested record (padding, colour blocks): its own fields by name.
+    if (!value.is_object()) return;
+    ForEachField(member, [&](std::string_view fieldName, auto& sub) {
+      auto it = value.find(std::string(fieldName));
+      if (it != value.end()) ReadField(sub, *it, context);
     });
   } else if constexpr (requires { member.push_back(std::declval<typename M::value_type>()); }) {
     if (!value.is_array()) return;

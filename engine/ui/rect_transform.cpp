@@ -47,6 +47,7 @@ void RectTransform::PlaceAt(Vec2 anchored) {
   localPosition_.x = ref.x + anchored.x;
   localPosition_.y = ref.y + anchored.y;
   lastParent_ = parent;
+  placed_ = true;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
@@ -190,7 +191,8 @@ void RectTransform::CopyPlacementFrom(const Transform& other) {
 void RectTransform::ApplyFields() {
   Rect old = rect();
   PlaceAt(fieldAnchoredPosition_);
-  NotifyDimensionsChanged(old);
+  // Children placed while this object had no rectangle yet follow it now.
+  NotifyDimensionsChanged(old, true);
   Transform::OnPlacementChanged();
 }
 
@@ -198,15 +200,25 @@ void RectTransform::OnPlacementChanged() {
   // A new parent (or a moved local position): the anchored position is read back from the
   // local position, and a size that follows the new parent's rectangle is announced.
   Rect parent = ParentRect();
-  if (!(parent == lastParent_)) {
-    Rect oldParent = lastParent_;
-    lastParent_ = parent;
+  Rect oldParent = lastParent_;
+  bool wasPlaced = placed_;
+  lastParent_ = parent;
+  placed_ = true;
+  if (wasPlaced && !(parent == oldParent)) {
     Vec2 so = SizeIn(oldParent), sn = SizeIn(parent);
     if (!(so == sn)) NotifyDimensionsChanged({-pivot_.x * so.x, -pivot_.y * so.y, so.x, so.y});
   }
 }
 
-void RectTransform::OnParentRectChanged(const Rect& oldParent) {
+void RectTransform::OnParentRectChanged(const Rect& callerOld) {
+  // The local position was last made against lastParent_ (or, never placed, against the
+  // parent's rectangle as it was before this change).
+  Rect oldParent = placed_ ? lastParent_ : callerOld;
+  if (oldParent == ParentRect()) {
+    lastParent_ = oldParent;
+    placed_ = true;
+    return;
+  }
   Vec2 oldRef = AnchorReference(oldParent);
   Vec2 ap{localPosition_.x - oldRef.x, localPosition_.y - oldRef.y};
   Vec2 so = SizeIn(oldParent);
@@ -215,16 +227,19 @@ void RectTransform::OnParentRectChanged(const Rect& oldParent) {
   if (!(so == sn)) NotifyDimensionsChanged({-pivot_.x * so.x, -pivot_.y * so.y, so.x, so.y});
 }
 
-void RectTransform::NotifyDimensionsChanged(const Rect& oldRect) {
+void RectTransform::NotifyDimensionsChanged(const Rect& oldRect, bool forceChildren) {
   Rect now = rect();
-  if (now == oldRect) return;
+  bool changed = !(now == oldRect);
+  if (!changed && !forceChildren) return;
   GameObject* g = gameObject();
   if (!g || !g->IsAlive()) return;
-  for (size_t i = 0; i < g->components().size(); ++i) {
-    Component* c = g->components()[i].get();
-    if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(c))
-      l->OnRectTransformDimensionsChange();
+  if (changed) {
+    for (size_t i = 0; i < g->components().size(); ++i) {
+      Component* c = g->components()[i].get();
+      if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+      if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(c))
+        l->OnRectTransformDimensionsChange();
+    }
   }
   for (size_t i = 0; i < g->childCount(); ++i) {
     GameObject* ch = g->GetChild(i);

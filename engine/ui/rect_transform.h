@@ -84,14 +84,16 @@ class RectTransform : public Transform {
   // Parent's rectangle changed from old to its current value.
   void OnParentRectChanged(const Rect& oldParent);
   // Own rectangle changed (size or pivot): components hear it, children follow.
-  void NotifyDimensionsChanged(const Rect& oldRect);
+  void NotifyDimensionsChanged(const Rect& oldRect, bool forceChildren = false);
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};
   Vec2 fieldAnchoredPosition_{};
+  // The parent rectangle the local position was last made against.
   Rect lastParent_{};
+  bool placed_ = false;
 };
 
 }  // namespace engine
