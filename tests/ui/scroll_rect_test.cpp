@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "engine/anim/tweens.h"
 #include "engine/input/input_driver.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/mask.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -122,6 +124,28 @@ TEST_F(ScrollRectTest, EveryContentMoveRaisesTheEvent) {
   Frames(1);
   ASSERT_EQ(values.size(), 1u);
   EXPECT_NEAR(values[0].y, 0.25f, 1e-4);
+}
+
+TEST_F(ScrollRectTest, ATweenedContentRaisesTheEventEveryFrame) {
+  engine::Tweens::LocalMoveY(content, content->localPosition().y + 400, 0.5f);
+  Frames(40);  // 0.67 s: the tween ran and finished
+  EXPECT_NEAR(Y(), 400, 1e-3);
+  EXPECT_GE(values.size(), 29u);  // one per frame of the 30-frame move
+  EXPECT_NEAR(values.back().y, 0.5f, 1e-4);
+  values.clear();
+  Frames(2);
+  EXPECT_TRUE(values.empty());
+}
+
+TEST_F(ScrollRectTest, ARelayOnTheViewGetsTheDragToo) {
+  // Both handlers on the view's object hear the drag.
+  auto* relay = scroll->gameObject()->AddComponent<engine::EventTrigger>();
+  int drags = 0;
+  relay->triggers.push_back({engine::EventTriggerType::Drag, {}});
+  relay->triggers.back().callback.AddListener([&](engine::BaseEventData&) { ++drags; });
+  ui.Drag(At(0, -150), At(0, 150), 4);
+  EXPECT_EQ(drags, 4);
+  EXPECT_GT(Y(), 0);
 }
 
 TEST_F(ScrollRectTest, StopMovementEndsTheGlide) {

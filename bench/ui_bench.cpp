@@ -1,0 +1,83 @@
+// A canvas of 2,000 interface elements (200 rows of 10 boxes in nested layout groups):
+// re-laying it all out, and finding the topmost target under a point.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/console.h"
+#include "engine/core/device.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+engine::RectTransform* BuildCanvas() {
+  engine::Console::SetStderrEnabled(false);
+  engine::Runtime::Get().Reset();
+  engine::Device::Reset();
+  auto* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::RectTransform>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  canvas->AddComponent<engine::Canvas>();
+  auto* list = engine::GameObject::Create("List", canvas);
+  auto* listRect = list->AddComponent<engine::RectTransform>();
+  listRect->SetAnchorMin({0, 0});
+  listRect->SetAnchorMax({1, 1});
+  listRect->SetSizeDelta({0, 0});
+  auto* v = list->AddComponent<engine::VerticalLayoutGroup>();
+  v->spacing = 2;
+  for (int r = 0; r < 200; ++r) {
+    auto* row = engine::GameObject::Create("Row", list);
+    row->AddComponent<engine::RectTransform>();
+    auto* h = row->AddComponent<engine::HorizontalLayoutGroup>();
+    h->spacing = 4;
+    for (int c = 0; c < 10; ++c) {
+      auto* box = engine::GameObject::Create("Box", row);
+      box->AddComponent<engine::RectTransform>();
+      box->AddComponent<engine::RawImage>();
+    }
+  }
+  engine::Runtime::Get().Step(1.0f / 60);
+  return listRect;
+}
+
+void BM_Relayout2000(benchmark::State& state) {
+  auto* list = BuildCanvas();
+  for (auto _ : state) {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    benchmark::ClobberMemory();
+  }
+  engine::Runtime::Get().Reset();
+}
+BENCHMARK(BM_Relayout2000)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast2000(benchmark::State& state) {
+  BuildCanvas();
+  engine::Random::Seed(7);
+  size_t hits = 0;
+  for (auto _ : state) {
+    engine::Vec2 p{engine::Random::Range(0.0f, 1080.0f), engine::Random::Range(0.0f, 1920.0f)};
+    hits += engine::GraphicRaycaster::RaycastAll(p).size();
+  }
+  benchmark::DoNotOptimize(hits);
+  engine::Runtime::Get().Reset();
+}
+BENCHMARK(BM_Raycast2000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame with nothing changed: the canvas pass finds nothing to rebuild.
+void BM_IdleFrame2000(benchmark::State& state) {
+  BuildCanvas();
+  for (auto _ : state) engine::Runtime::Get().Step(1.0f / 60);
+  engine::Runtime::Get().Reset();
+}
+BENCHMARK(BM_IdleFrame2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
