@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/update/downloads_manager.h"
+#include "content/update/file_util.h"
 #include "engine/data/files.h"
 #include "engine/data/hash.h"
 #include "engine/net/http_request.h"
@@ -67,10 +68,7 @@ bool DownloadLoader::SaveBody(std::string* why) {
     *why = "md5 mismatch for " + info.Url;
     return false;
   }
-  const std::filesystem::path target(info.SavePath);
-  if (info.SavePath.empty() || !engine::Files::MakeFolders(target.parent_path()) ||
-      !engine::Files::WriteAtomic(
-          target, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()))) {
+  if (info.SavePath.empty() || !FileUtil::SaveFile(info.SavePath, body)) {
     *why = "cannot write " + info.SavePath;
     return false;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "content/update/file_util.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/data/files.h"
@@ -232,6 +233,20 @@ TEST_F(DownloadsManagerTest, StopAllDownloadCallsNoCallback) {
       "again", b.Url, b.SavePath, [&](bool r) { ok = r; }, 0);
   ASSERT_TRUE(RunUntil([&] { return again->IsFinishDown; }));
   EXPECT_TRUE(ok);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileUtilTest, SaveFileMakesTheFolderAndReplacesTheFile) {
+  test_support::ScratchFolder folder;
+  const std::string path = (folder / "AssetBundles/Maps/x.ab").string();
+  EXPECT_TRUE(game::FileUtil::SaveFile(path, std::vector<uint8_t>{'a', 'b'}));
+  EXPECT_EQ(engine::Files::ReadText(path), "ab");
+  EXPECT_TRUE(game::FileUtil::SaveFile(path, std::string("new")));
+  EXPECT_EQ(engine::Files::ReadText(path), "new");
+  EXPECT_EQ(FilesIn(folder / "AssetBundles"), std::vector<std::string>{"Maps/x.ab"});
 }
 
 }  // namespace
