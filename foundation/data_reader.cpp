@@ -34,8 +34,13 @@ void DataReader::SetBundleTableLoader(TextLoader loader) { State().bundle = std:
 void DataReader::SetBuiltinLoader(TextLoader loader) { State().builtin = std::move(loader); }
 
 std::optional<std::string> DataReader::DefaultBuiltinText(const std::string& path) {
-  // Callers pass names from code ("Data/" + a table name), never from content.
+  // Names come from code ("Data/" + a table name); anything that could leave the folders is
+  // refused all the same.
   namespace fs = std::filesystem;
+  if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos ||
+      path.find('\\') != std::string::npos || path.find(':') != std::string::npos) {
+    return std::nullopt;
+  }
   std::vector<fs::path> roots;
 #ifdef SPYGLASS_PACKAGED_DIR
   roots.emplace_back(fs::path(SPYGLASS_PACKAGED_DIR) / "Resources");

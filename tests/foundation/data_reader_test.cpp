@@ -270,6 +270,12 @@ TEST_F(DataReaderTest, BundleFirstThenBuiltinCopy) {
   DataReader::SetBundleTableLoader(nullptr);
 }
 
+TEST_F(DataReaderTest, DefaultBuiltinCopiesStayInTheirFolders) {
+  EXPECT_TRUE(DataReader::DefaultBuiltinText("Data/LevelData"));
+  for (const char* path : {"Data/../Data/LevelData", "/etc/passwd", "Data\\LevelData", "C:x", ""})
+    EXPECT_FALSE(DataReader::DefaultBuiltinText(path)) << path;
+}
+
 TEST_F(DataReaderTest, LocalizationBaseReadsOnlyItsBuiltinResource) {
   files["Data/LocalizationBase"] = "*,A\n*,1";
   EXPECT_FALSE(DataReader::LoadImportData<TextRow>("LocalizationBase"));
