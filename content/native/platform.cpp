@@ -1,6 +1,7 @@
 #include "content/native/platform.h"
 
 #include "content/native/firebase_manager.h"
+#include "content/update/downloads_manager.h"
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -192,6 +193,7 @@ void Platform::ShowVideoAds() { Send("internalShowVideoAds"); }
 void Platform::QuitGame() {
   SetNotification();
   engine::KeyValueStore::Shared().Flush();
+  if (auto* downloads = DownloadsManager::Instance()) downloads->StopAllDownload();
   Send("QuitGame");
 }
 

@@ -36,6 +36,12 @@ void Assets::ClearAll() {
   t.textures.Clear();
 }
 
+size_t Assets::UnloadUnusedAssets() {
+  Tables& t = Get();
+  return t.sprites.RemoveUnused() + t.atlases.RemoveUnused() + t.materials.RemoveUnused() +
+         t.textures.RemoveUnused();
+}
+
 SpritePtr Assets::FindSprite(const std::string& name) {
   if (auto s = Sprites().Find(name)) return s;
   for (const auto& atlasName : Atlases().Names())

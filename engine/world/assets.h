@@ -32,6 +32,10 @@ class AssetTable {
   bool Contains(const std::string& name) const { return items_.count(name) > 0; }
   bool Remove(const std::string& name) { return items_.erase(name) > 0; }
   void Clear() { items_.clear(); }
+  // Drops the assets only this table still holds; how many went.
+  size_t RemoveUnused() {
+    return std::erase_if(items_, [](const auto& item) { return item.second.use_count() == 1; });
+  }
   size_t Count() const { return items_.size(); }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
@@ -50,6 +54,9 @@ class Assets {
   static AssetTable<Material>& Materials();
   static AssetTable<Texture2D>& Textures();
   static void ClearAll();
+  // The engine-wide sweep: frees every asset nothing outside the tables references (sprites
+  // first, so the pictures they held can go in the same call).
+  static size_t UnloadUnusedAssets();
 
   // A sprite by its own name, else the first registered atlas (in name order) that holds it.
   static SpritePtr FindSprite(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/update/downloads_manager.h"
 #include "engine/core/game_object.h"
 #include "features/custom_debugger.h"
 #include "features/debugger_component.h"
@@ -221,9 +222,16 @@ TEST_F(PlatformTest, OneBridgeOnlyAndItIsFoundWhenPlaced) {
 TEST_F(PlatformTest, QuitGameSchedulesFlushesThenAsksTheHost) {
   Platform* p = Platform::Instance();
   game::PlayerprefsManager::Instance()->SetValueString("QuitProbe", "kept", false);
+  bool called = false;
+  auto job = game::DownloadsManager::Instance()->DownloadAsset(
+      "probe", "http://127.0.0.1:9/none", (dir / "none").string(), [&](bool) { called = true; }, 5);
+  ASSERT_EQ(game::DownloadsManager::Instance()->EnableList.size(), 1u);
   host->ClearCalls();
   p->QuitGame();
   EXPECT_EQ(host->CallLines().back(), "QuitGame()");
+  EXPECT_TRUE(game::DownloadsManager::Instance()->EnableList.empty());
+  Frames(3);
+  EXPECT_FALSE(called);
   EXPECT_EQ(host->CallCount("setNotificationAlarm"), 1u);
   // Already on disk, before any end of frame.
   engine::KeyValueStore other(engine::Files::DataFolder() / "store.sqlite3");
