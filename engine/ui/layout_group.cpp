@@ -1,13 +1,14 @@
 #include "engine/ui/layout_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
 
 RectTransform* LayoutGroup::rectTransform() const {
-  return dynamic_cast<RectTransform*>(transform());
+  return ComponentCast<RectTransform>(transform());
 }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
@@ -16,7 +17,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
   for (size_t i = 0; i < g->childCount(); ++i) {
     GameObject* ch = g->GetChild(i);
     if (!ch->IsAlive() || !ch->activeInHierarchy()) continue;
-    auto* r = dynamic_cast<RectTransform*>(ch->transform());
+    auto* r = ComponentCast<RectTransform>(ch->transform());
     if (!r || LayoutUtility::IgnoresLayout(r)) continue;
     rectChildren_.push_back(r);
   }
@@ -47,27 +48,19 @@ namespace {
 void PlaceAlong(RectTransform* rect, int axis, float pos, float size, float scale) {
   // Anchored at the parent's top-left corner so positions read from the top-left.
   Vec2 amin = rect->anchorMin(), amax = rect->anchorMax();
+  Vec2 sd = rect->sizeDelta();
+  Vec2 piv = rect->pivot();
+  Vec2 ap = rect->anchoredPosition();
   if (axis == 0) {
     amin.x = amax.x = 0;
+    sd.x = size;
+    ap.x = pos + size * piv.x * scale;
   } else {
     amin.y = amax.y = 1;
-  }
-  Vec2 sd = rect->sizeDelta();
-  if (axis == 0)
-    sd.x = size;
-  else
     sd.y = size;
-  // Set anchors and size without moving, then the position from them.
-  rect->SetAnchorMin(amin);
-  rect->SetAnchorMax(amax);
-  rect->SetSizeDelta(sd);
-  Vec2 ap = rect->anchoredPosition();
-  Vec2 piv = rect->pivot();
-  if (axis == 0)
-    ap.x = pos + size * piv.x * scale;
-  else
     ap.y = -pos - size * (1 - piv.y) * scale;
-  rect->SetAnchoredPosition(ap);
+  }
+  rect->SetPlacement(amin, amax, sd, ap);
 }
 }  // namespace
 
@@ -105,8 +98,9 @@ uint64_t LayoutGroup::Signature() const {
   for (size_t i = 0; i < g->childCount(); ++i) {
     GameObject* ch = g->GetChild(i);
     if (!ch->IsAlive() || !ch->activeInHierarchy()) continue;
-    auto* r = dynamic_cast<RectTransform*>(ch->transform());
-    if (!r || LayoutUtility::IgnoresLayout(r)) continue;
+    // Ignore-layout flags change through LayoutElement, which marks the rebuild itself.
+    auto* r = ComponentCast<RectTransform>(ch->transform());
+    if (!r) continue;
     s.Add(static_cast<const void*>(r));
     Vec2 sd = r->sizeDelta();
     s.Add(sd);

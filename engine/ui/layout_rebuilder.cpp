@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
@@ -20,24 +21,8 @@ std::vector<Ref<RectTransform>>& Marked() {
 template <class I>
 bool HasActive(const RectTransform* rect) {
   for (auto& c : rect->gameObject()->components())
-    if (c->IsAlive() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+    if (c->IsAlive() && c->isActiveAndEnabled() && ComponentCast<I>(c.get())) return true;
   return false;
-}
-
-template <class I>
-bool HasAny(const RectTransform* rect) {
-  for (auto& c : rect->gameObject()->components())
-    if (c->IsAlive() && dynamic_cast<I*>(c.get())) return true;
-  return false;
-}
-
-template <class I>
-std::vector<I*> Active(const RectTransform* rect) {
-  std::vector<I*> out;
-  for (auto& c : rect->gameObject()->components())
-    if (c->IsAlive() && c->isActiveAndEnabled())
-      if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
-  return out;
 }
 
 template <class F>
@@ -46,15 +31,45 @@ void ForChildren(const RectTransform* rect, F f) {
   for (size_t i = 0; i < g->childCount(); ++i) {
     GameObject* ch = g->GetChild(i);
     if (!ch->IsAlive() || !ch->activeInHierarchy()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(ch->transform())) f(r);
+    if (auto* r = ComponentCast<RectTransform>(ch->transform())) f(r);
   }
 }
 
-void Calculate(RectTransform* rect, bool horizontal) {
-  auto elements = Active<ILayoutElement>(rect);
-  if (elements.empty() && !HasAny<ILayoutGroup>(rect)) return;
-  ForChildren(rect, [&](RectTransform* ch) { Calculate(ch, horizontal); });
-  for (auto* e : elements) {
+// The layout parts of one object, found once per rebuild.
+struct Node {
+  std::vector<ILayoutElement*> elements;
+  std::vector<ILayoutController*> controllers;  // self controllers first
+  bool hasGroup = false;
+  std::vector<Node> children;
+};
+
+Node Collect(RectTransform* rect) {
+  Node n;
+  size_t selfCount = 0;
+  for (auto& c : rect->gameObject()->components()) {
+    if (!c->IsAlive()) continue;
+    Component* comp = c.get();
+    if (ComponentCast<ILayoutGroup>(comp)) n.hasGroup = true;
+    if (!comp->isActiveAndEnabled()) continue;
+    if (auto* e = ComponentCast<ILayoutElement>(comp)) n.elements.push_back(e);
+    if (auto* ctl = ComponentCast<ILayoutController>(comp)) {
+      if (ComponentCast<ILayoutSelfController>(comp))
+        n.controllers.insert(n.controllers.begin() + static_cast<long>(selfCount++), ctl);
+      else
+        n.controllers.push_back(ctl);
+    }
+  }
+  // Only objects that take part in layout look further down; deeper layouts are roots of
+  // their own.
+  if (!n.elements.empty() || n.hasGroup || !n.controllers.empty())
+    ForChildren(rect, [&](RectTransform* ch) { n.children.push_back(Collect(ch)); });
+  return n;
+}
+
+void Calculate(Node& n, bool horizontal) {
+  if (n.elements.empty() && !n.hasGroup) return;
+  for (auto& ch : n.children) Calculate(ch, horizontal);
+  for (auto* e : n.elements) {
     if (horizontal)
       e->CalculateLayoutInputHorizontal();
     else
@@ -62,20 +77,15 @@ void Calculate(RectTransform* rect, bool horizontal) {
   }
 }
 
-void Control(RectTransform* rect, bool horizontal) {
-  auto controllers = Active<ILayoutController>(rect);
-  if (controllers.empty()) return;
-  auto run = [&](ILayoutController* c) {
+void Control(Node& n, bool horizontal) {
+  if (n.controllers.empty()) return;
+  for (auto* c : n.controllers) {
     if (horizontal)
       c->SetLayoutHorizontal();
     else
       c->SetLayoutVertical();
-  };
-  for (auto* c : controllers)
-    if (dynamic_cast<ILayoutSelfController*>(c)) run(c);
-  for (auto* c : controllers)
-    if (!dynamic_cast<ILayoutSelfController*>(c)) run(c);
-  ForChildren(rect, [&](RectTransform* ch) { Control(ch, horizontal); });
+  }
+  for (auto& ch : n.children) Control(ch, horizontal);
 }
 
 int Depth(const RectTransform* r) {
@@ -102,10 +112,11 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!rect || !rect->IsAlive()) return;
-  Calculate(rect, true);
-  Control(rect, true);
-  Calculate(rect, false);
-  Control(rect, false);
+  Node root = Collect(rect);
+  Calculate(root, true);
+  Control(root, true);
+  Calculate(root, false);
+  Control(root, false);
 }
 
 void LayoutRebuilder::RebuildMarked() {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ float Property(const RectTransform* rect, F get, float fallback) {
   float value = fallback;
   for (auto& c : rect->gameObject()->components()) {
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    auto* e = ComponentCast<ILayoutElement>(c.get());
     if (!e) continue;
     int32_t p = e->layoutPriority();
     if (p < best) continue;
@@ -55,11 +56,41 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
                          rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
 }
 
+void LayoutUtility::GetSizes(const RectTransform* rect, int axis, float& min, float& preferred,
+                             float& flexible) {
+  min = 0;
+  preferred = 0;
+  flexible = 0;
+  if (!rect || !rect->gameObject()) return;
+  // Per property: the highest priority with an opinion decides, the largest value among equals.
+  int32_t best[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
+  float* out[3] = {&min, &preferred, &flexible};
+  for (auto& c : rect->gameObject()->components()) {
+    if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+    auto* e = ComponentCast<ILayoutElement>(c.get());
+    if (!e) continue;
+    int32_t p = e->layoutPriority();
+    float v[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
+                  axis == 0 ? e->preferredWidth() : e->preferredHeight(),
+                  axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
+    for (int k = 0; k < 3; ++k) {
+      if (p < best[k] || v[k] < 0) continue;
+      if (p > best[k]) {
+        *out[k] = v[k];
+        best[k] = p;
+      } else if (v[k] > *out[k]) {
+        *out[k] = v[k];
+      }
+    }
+  }
+  preferred = std::max(min, preferred);
+}
+
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
   if (!rect || !rect->gameObject()) return true;
   for (auto& c : rect->gameObject()->components()) {
     if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (auto* i = dynamic_cast<ILayoutIgnorer*>(c.get()))
+    if (auto* i = ComponentCast<ILayoutIgnorer>(c.get()))
       if (i->ignoreLayout()) return true;
   }
   return false;

@@ -56,6 +56,9 @@ class LayoutUtility {
   static float GetMinHeight(const RectTransform* r) { return GetMinSize(r, 1); }
   static float GetPreferredHeight(const RectTransform* r) { return GetPreferredSize(r, 1); }
   static float GetFlexibleHeight(const RectTransform* r) { return GetFlexibleSize(r, 1); }
+  // The three at once (one pass over the components).
+  static void GetSizes(const RectTransform* rect, int axis, float& min, float& preferred,
+                       float& flexible);
   // True when an active ignorer on the object says so.
   static bool IgnoresLayout(const RectTransform* rect);
 };

@@ -3,12 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_cast.h"
 
 namespace engine {
 
+namespace {
+// Bumped whenever a transform is swapped for another, which can change a parent's rectangle
+// without telling the children; every cached rectangle is then stale.
+uint64_t g_rectGeneration = 1;
+}  // namespace
+
 RectTransform* RectTransform::parentRect() const {
   Transform* p = parent();
-  return p ? dynamic_cast<RectTransform*>(p) : nullptr;
+  return p ? ComponentCast<RectTransform>(p) : nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -27,8 +34,11 @@ Vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
+  if (cachedGen_ == g_rectGeneration) return cachedRect_;
   Vec2 s = SizeIn(ParentRect());
-  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  cachedRect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  cachedGen_ = g_rectGeneration;
+  return cachedRect_;
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -48,9 +58,11 @@ void RectTransform::PlaceAt(Vec2 anchored) {
   localPosition_.y = ref.y + anchored.y;
   lastParent_ = parent;
   placed_ = true;
+  cachedGen_ = 0;
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
+  if (placed_ && v == anchoredPosition() && lastParent_ == ParentRect()) return;
   PlaceAt(v);
   Transform::OnPlacementChanged();
 }
@@ -178,7 +190,23 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   NotifyDimensionsChanged(old);
 }
 
+void RectTransform::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta,
+                                 Vec2 anchoredPosition) {
+  Vec2 ap = anchoredPosition;
+  if (placed_ && anchorMin == anchorMin_ && anchorMax == anchorMax_ && sizeDelta == sizeDelta_ &&
+      lastParent_ == ParentRect() && ap == this->anchoredPosition())
+    return;
+  Rect old = rect();
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  sizeDelta_ = sizeDelta;
+  PlaceAt(ap);
+  NotifyDimensionsChanged(old);
+  Transform::OnPlacementChanged();
+}
+
 void RectTransform::CopyPlacementFrom(const Transform& other) {
+  ++g_rectGeneration;
   Transform::CopyPlacementFrom(other);
   if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
     anchorMin_ = r->anchorMin_;
@@ -199,6 +227,7 @@ void RectTransform::ApplyFields() {
 void RectTransform::OnPlacementChanged() {
   // A new parent (or a moved local position): the anchored position is read back from the
   // local position, and a size that follows the new parent's rectangle is announced.
+  cachedGen_ = 0;
   Rect parent = ParentRect();
   Rect oldParent = lastParent_;
   bool wasPlaced = placed_;
@@ -213,6 +242,7 @@ void RectTransform::OnPlacementChanged() {
 void RectTransform::OnParentRectChanged(const Rect& callerOld) {
   // The local position was last made against lastParent_ (or, never placed, against the
   // parent's rectangle as it was before this change).
+  cachedGen_ = 0;
   Rect oldParent = placed_ ? lastParent_ : callerOld;
   if (oldParent == ParentRect()) {
     lastParent_ = oldParent;
@@ -237,14 +267,14 @@ void RectTransform::NotifyDimensionsChanged(const Rect& oldRect, bool forceChild
     for (size_t i = 0; i < g->components().size(); ++i) {
       Component* c = g->components()[i].get();
       if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-      if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(c))
+      if (auto* l = ComponentCast<IRectTransformDimensionsListener>(c))
         l->OnRectTransformDimensionsChange();
     }
   }
   for (size_t i = 0; i < g->childCount(); ++i) {
     GameObject* ch = g->GetChild(i);
     if (!ch->IsAlive()) continue;
-    if (auto* r = dynamic_cast<RectTransform*>(ch->transform())) r->OnParentRectChanged(oldRect);
+    if (auto* r = ComponentCast<RectTransform>(ch->transform())) r->OnParentRectChanged(oldRect);
   }
 }
 

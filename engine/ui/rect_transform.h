@@ -57,6 +57,9 @@ class RectTransform : public Transform {
   // Anchors to one edge of the parent, then places inset from it with the given size.
   void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
+  // Anchors, size and position at once, with one notification (layout groups use it).
+  void SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition);
+
   // The parent's rectangle (a zero rectangle at the origin for a root).
   Rect ParentRect() const;
   RectTransform* parentRect() const;
@@ -94,6 +97,8 @@ class RectTransform : public Transform {
   // The parent rectangle the local position was last made against.
   Rect lastParent_{};
   bool placed_ = false;
+  mutable Rect cachedRect_{};
+  mutable uint64_t cachedGen_ = 0;
 };
 
 }  // namespace engine
