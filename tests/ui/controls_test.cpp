@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/input/input_driver.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -22,6 +25,27 @@ class ControlsTest : public testing_support::UiTest {
   static Vec2 At(float x, float y) { return {540 + x, 960 + y}; }
   engine::GameObject* canvas = nullptr;
 };
+
+TEST_F(ControlsTest, ButtonTintFollowsItsState) {
+  auto* go = MakeRect(canvas, "Button", {0, 0}, {200, 100})->gameObject();
+  auto* img = go->AddComponent<Image>();
+  auto* b = go->AddComponent<engine::Button>();
+  Frames(1);
+  EXPECT_EQ(b->targetGraphic.Get(), img);
+  EXPECT_EQ(img->tintColor(), b->colors.normalColor);
+  engine::InputDriver::Press(At(0, 0));
+  Frames(1);
+  EXPECT_EQ(b->currentSelectionState(), engine::Selectable::SelectionState::Pressed);
+  EXPECT_EQ(img->tintColor(), b->colors.pressedColor);
+  engine::InputDriver::Release(At(0, 0));
+  Frames(1);
+  EXPECT_EQ(b->currentSelectionState(), engine::Selectable::SelectionState::Selected);
+  // A group above that stops interaction shows the disabled tint at the next pass.
+  canvas->AddComponent<engine::CanvasGroup>()->interactable = false;
+  Frames(1);
+  EXPECT_EQ(img->tintColor(), b->colors.disabledColor);
+  EXPECT_FALSE(b->IsInteractable());
+}
 
 TEST_F(ControlsTest, ToggleGroupKeepsOneOn) {
   auto* groupGo = MakeBox(canvas, "Tabs", {0, 0}, {600, 100});

@@ -9,6 +9,7 @@
 #include "engine/ui/event_interfaces.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/screen_camera.h"
 #include "tests/ui/ui_fixture.h"
 
 using engine::GameObject;
@@ -134,6 +135,34 @@ TEST_F(EventSystemTest, RaycastSkipsNonTargetsGroupsAndMasks) {
   engine::Rect clip;
   ASSERT_TRUE(row->GetComponent<engine::RawImage>()->ClipRect(clip));
   EXPECT_NEAR(clip.yMax(), 960 + 50, 1e-3);
+}
+
+TEST_F(EventSystemTest, CameraCanvasesAreHitThroughTheirCamera) {
+  auto* camGo = GameObject::Create("UICamera");
+  camGo->transform()->SetPosition({30, 40, -10});
+  auto* cam = camGo->AddComponent<engine::InterfaceCamera>();
+  cam->orthographicSize = 9.6f;
+  auto* world = MakeCanvas("World");
+  auto* wc = world->GetComponent<engine::Canvas>();
+  wc->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+  wc->worldCamera = cam;
+  wc->planeDistance = 10;
+  wc->UpdateRootRect();
+  auto* box = MakeBox(world, "Box", {-400, 0}, {100, 100});
+  auto* tilted = MakeBox(world, "Tilted", {400, 0}, {100, 100});
+  tilted->transform()->SetLocalEulerAngles({0, 0, 45});
+  auto hit = [](Vec2 p) {
+    auto hits = engine::GraphicRaycaster::RaycastAll(p);
+    return hits.empty() ? nullptr : hits.front().gameObject.Get();
+  };
+  EXPECT_EQ(hit(At(-400 + 45, 45)), box);
+  EXPECT_EQ(hit(At(-400 + 55, 0)), nullptr);
+  // A diamond: its corner pokes out at 70 pixels along x, its box corner is cut away.
+  EXPECT_EQ(hit(At(400 + 68, 0)), tilted);
+  EXPECT_EQ(hit(At(400 + 45, 45)), nullptr);
+  // Overlay canvases stay above camera ones.
+  auto* overlayBox = MakeBox(canvas, "Over", {-400, 0}, {100, 100});
+  EXPECT_EQ(hit(At(-400, 0)), overlayBox);
 }
 
 TEST_F(EventSystemTest, ShortTapClicksTheTopmostTarget) {
