@@ -8,9 +8,11 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_base.h"
 #include "interface/ui_tips.h"
+#include "interface/ui_toast_item.h"
 #include "interface/ui_top.h"
 
 namespace game {
@@ -67,6 +69,15 @@ engine::GameObject* Button(const std::string& name, engine::GameObject* parent, 
   return go;
 }
 
+engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vec2 pos,
+                    engine::Vec2 size) {
+  engine::GameObject* go =
+      PanelTemplates::MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
+  auto* text = go->AddComponent<engine::Text>();
+  text->raycastTarget = false;  // labels never take a tap from their button
+  return text;
+}
+
 engine::GameObject* BuildTips(engine::GameObject* parent) {
   engine::GameObject* root = PanelTemplates::MakeFullRect("TipsPanel", parent);
   root->AddComponent<engine::CanvasGroup>();
@@ -87,6 +98,31 @@ engine::GameObject* BuildTips(engine::GameObject* parent) {
   tips->buttonDouble = pair->AddComponent<engine::CanvasGroup>();
   tips->buttonDoubleLeft = Button("buttonDoubleLeft", pair, {-200, -220}, {340, 140});
   tips->buttonDoubleRight = Button("buttonDoubleRight", pair, {200, -220}, {340, 140});
+  tips->tittleText = Label("tittleText", box, {0, 250}, {600, 100});
+  tips->mainText = Label("mainText", box, {0, 20}, {760, 300});
+  tips->buttonSingleText = Label("buttonSingleText", single, {}, {340, 120});
+  tips->buttonDoubleLeftText =
+      Label("buttonDoubleLeftText", tips->buttonDoubleLeft, {}, {320, 120});
+  tips->buttonDoubleRightText =
+      Label("buttonDoubleRightText", tips->buttonDoubleRight, {}, {320, 120});
+  return root;
+}
+
+// A text line that pops in and fades out over its "Show" clip.
+engine::GameObject* BuildToast(engine::GameObject* parent) {
+  engine::GameObject* root =
+      PanelTemplates::MakeRect("ToastItem", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 120});
+  root->AddComponent<engine::CanvasGroup>();
+  auto* animator = root->AddComponent<engine::Animator>();
+  animator->SetController(engine::AnimatorController::FromJsonText(
+      R"({"clips": [{"name": "Show", "length": 1.5, "curves": [
+          {"path": "", "type": "CanvasGroup", "field": "alpha",
+           "keys": [[0, 0, 0, 0], [0.2, 1, 0, 0], [1.2, 1, 0, 0], [1.5, 0, 0, 0]]}]}],
+         "defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Show", "clip": "Show"}]})",
+      "Toast"));
+  auto* toast = root->AddComponent<UIToastItem>();
+  toast->curAnima = animator;
+  toast->TextLabel = Label("TextLabel", root, {}, {880, 100});
   return root;
 }
 
@@ -185,6 +221,7 @@ void PanelTemplates::RegisterGamePanels() {
              [](engine::GameObject* parent) { return PanelRoot<UITop>("LoadingPanel", parent); });
   if (!Has("UI/BannerPanel")) Register("UI/BannerPanel", BuildBanner);
   if (!Has("UI/TipsPanel")) Register("UI/TipsPanel", BuildTips);
+  if (!Has("UI/ToastItem")) Register("UI/ToastItem", BuildToast);
 }
 
 }  // namespace game

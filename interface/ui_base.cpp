@@ -5,7 +5,7 @@
 #include "content/sound_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "interface/group_state.h"
+#include "foundation/tools.h"
 #include "interface/ui_manager.h"
 
 namespace game {
@@ -24,7 +24,7 @@ void UIBase::InitInfo() {
 }
 
 void UIBase::SetGroupVisible(bool show) {
-  if (CurGroup) SetCanvasGroupShown(CurGroup.Get(), show);
+  if (CurGroup) Tools::SetGroupState(CurGroup.Get(), show);
 }
 
 void UIBase::ShowUI() {

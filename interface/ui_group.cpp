@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "interface/group_state.h"
+#include "foundation/tools.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ UIGroup::UIGroup(engine::Transform* parent) : ParentTra(parent) {
 }
 
 void UIGroup::SetGroupState(bool isShow) {
-  if (BaseGroup) SetCanvasGroupShown(BaseGroup.Get(), isShow);
+  if (BaseGroup) Tools::SetGroupState(BaseGroup.Get(), isShow);
 }
 
 int32_t UIGroup::GetSilbingIndex(const std::shared_ptr<UIData>& data) {

@@ -2,8 +2,9 @@
 
 #include "content/sound_manager.h"
 #include "engine/anim/animator.h"
+#include "foundation/expand_method.h"
+#include "foundation/tools.h"
 #include "interface/event_trigger_listener.h"
-#include "interface/group_state.h"
 
 namespace game {
 
@@ -132,9 +133,17 @@ void UITips::ShowUI(PopUISettings settings) {
   uiName = "TipsPopConfirmUI";
   currSettings = std::move(settings);
   PopUISettings& s = currSettings;
-  SetCanvasGroupShown(buttonTopClose.Get(), s.IsShowTopCloseBtn);
-  SetCanvasGroupShown(buttonSingle.Get(), s.IsShowSingleBtn);
-  SetCanvasGroupShown(buttonDouble.Get(), s.IsShowDoubleBtn);
+  Tools::SetGroupState(buttonTopClose.Get(), s.IsShowTopCloseBtn);
+  Tools::SetGroupState(buttonSingle.Get(), s.IsShowSingleBtn);
+  Tools::SetGroupState(buttonDouble.Get(), s.IsShowDoubleBtn);
+  auto setText = [](engine::Text* text, const std::string& value) {
+    if (text) ExpandMethod::SetText(text, value);
+  };
+  setText(tittleText.Get(), s.Text_Tittle);
+  setText(mainText.Get(), s.Text_Main);
+  setText(buttonSingleText.Get(), s.Text_SingleBtn);
+  setText(buttonDoubleLeftText.Get(), s.Text_LeftBtn);
+  setText(buttonDoubleRightText.Get(), s.Text_RightBtn);
   auto close = [this] { ClickCloseBtn(); };
   if (!s.OnClick_TopCloseBtn && s.IsCanCloseUI && s.IsShowTopCloseBtn)
     s.OnClick_TopCloseBtn = close;

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "interface/pop_ui_settings.h"
 #include "interface/ui_base.h"
 
@@ -53,6 +54,11 @@ class UITips : public UIBase {
   engine::Ref<engine::CanvasGroup> buttonDouble;
   engine::Ref<engine::GameObject> buttonDoubleLeft;
   engine::Ref<engine::GameObject> buttonDoubleRight;
+  engine::Ref<engine::Text> tittleText;
+  engine::Ref<engine::Text> mainText;
+  engine::Ref<engine::Text> buttonSingleText;
+  engine::Ref<engine::Text> buttonDoubleLeftText;
+  engine::Ref<engine::Text> buttonDoubleRightText;
   PopUISettings currSettings;
   bool isShow = false;
   bool isClose = false;
@@ -67,6 +73,11 @@ class UITips : public UIBase {
     v("buttonDouble", buttonDouble);
     v("buttonDoubleLeft", buttonDoubleLeft);
     v("buttonDoubleRight", buttonDoubleRight);
+    v("tittleText", tittleText);
+    v("mainText", mainText);
+    v("buttonSingleText", buttonSingleText);
+    v("buttonDoubleLeftText", buttonDoubleLeftText);
+    v("buttonDoubleRightText", buttonDoubleRightText);
   }
 
  private:

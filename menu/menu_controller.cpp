@@ -5,7 +5,7 @@
 
 #include "content/sound_manager.h"
 #include "engine/core/time.h"
-#include "interface/group_state.h"
+#include "foundation/tools.h"
 #include "interface/ui_manager.h"
 
 namespace game {
@@ -32,7 +32,7 @@ void MenuController::StartShowInit(engine::Vec2 screensize) {
   curSelectMenuBtn = MENUBTN::Main;
   MoveToMenu(SliderValueOf(MENUBTN::Main), nullptr, true);
   UpdateBottomHeight();
-  SetCanvasGroupShown(CurGroup.Get(), true);
+  Tools::SetGroupState(CurGroup.Get(), true);
 }
 
 void MenuController::ChangeSize(engine::Vec2 screensize, bool NeedReset) {
@@ -77,7 +77,7 @@ void MenuController::UpdateSliderBarAndScroll(float value) {
         {minContentPosX + (maxContentPosX - minContentPosX) * value, 0});
   for (size_t i = 0; i < BaseRectGroups.size(); ++i) {
     float pageValue = 1.0f - 0.25f * static_cast<float>(i);
-    SetCanvasGroupShown(BaseRectGroups[i].Get(), std::fabs(pageValue - value) < 0.25f);
+    Tools::SetGroupState(BaseRectGroups[i].Get(), std::fabs(pageValue - value) < 0.25f);
   }
 }
 
@@ -135,7 +135,7 @@ void MenuController::ForceSwitchToMenu(MENUBTN curtype, const std::string& reaso
 }
 
 void MenuController::SetMenuGroup(bool state, bool setLaststate) {
-  SetCanvasGroupShown(CurGroup.Get(), state);
+  Tools::SetGroupState(CurGroup.Get(), state);
   if (setLaststate) curSelectMenuBtn = lastSelectMenuBtn;
 }
 

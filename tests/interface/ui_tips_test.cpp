@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "interface/ui_toast_item.h"
 #include "tests/interface/panel_fixture.h"
 
 namespace testing_support {
@@ -68,6 +69,8 @@ TEST_F(TipsTest, TwoButtonsWithoutCornerRunTheirOwnCallbacks) {
   EXPECT_FALSE(Shown(tips->buttonTopClose));
   EXPECT_FALSE(Shown(tips->buttonSingle));
   EXPECT_TRUE(Shown(tips->buttonDouble));
+  EXPECT_EQ(tips->buttonDoubleLeftText->text(), "No");
+  EXPECT_EQ(tips->buttonDoubleRightText->text(), "Yes");
   TapBack();  // no corner button: the key does nothing
   EXPECT_TRUE(Open());
   ASSERT_TRUE(Tap(tips->buttonDoubleRight));
@@ -83,7 +86,12 @@ TEST_F(TipsTest, TwoButtonsWithoutCornerRunTheirOwnCallbacks) {
 
 TEST_F(TipsTest, RequestWhileShowingChangesNothing) {
   tips->ShowUISingleButton("First", "One", "OK", [&] { ++onClose; });
+  EXPECT_EQ(tips->tittleText->text(), "First");
+  EXPECT_EQ(tips->mainText->text(), "One");
+  EXPECT_EQ(tips->buttonSingleText->text(), "OK");
   tips->ShowUISingleButton("Second", "Two", "Go", [] {});
+  EXPECT_EQ(tips->tittleText->text(), "First");
+  EXPECT_EQ(tips->buttonSingleText->text(), "OK");
   EXPECT_EQ(tips->currSettings.Text_Tittle, "First");
   EXPECT_EQ(tips->currSettings.Text_SingleBtn, "OK");
   EXPECT_EQ(m->uiList.size(), 1u);
@@ -126,6 +134,30 @@ TEST_F(TipsTest, ButtonsAreDeadDuringTheShowClip) {
   Settle();
   EXPECT_TRUE(Open());
   EXPECT_EQ(onClose, 0);
+}
+
+TEST_F(TipsTest, ToastCallsBackWhenItsShowClipIsOver) {
+  auto* go = game::PanelTemplates::Instantiate("UI/ToastItem", m->uiGroups[4].Get());
+  ASSERT_NE(go, nullptr);
+  auto* toast = go->GetComponent<game::UIToastItem>();
+  go->SetActive(false);
+  int done = 0;
+  toast->ShowToast("Saved", [&](game::UIToastItem* t) {
+    ++done;
+    EXPECT_EQ(t, toast);
+  });
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(toast->TextLabel->text(), "Saved");
+  Frames(80);  // 1.33 s of the 1.5 s clip
+  EXPECT_EQ(done, 0);
+  Frames(15);
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(go->activeSelf());  // the callback decides what happens to it
+  // A toast gone before its clip ends is not handed back.
+  toast->ShowToast("Again", [&](game::UIToastItem*) { ++done; });
+  engine::Destroy(go);
+  Frames(100);
+  EXPECT_EQ(done, 1);
 }
 
 }  // namespace
