@@ -4,6 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/content/object_template.h"
+#include "engine/content/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
@@ -132,16 +134,23 @@ void PanelTemplates::Register(const std::string& path, Builder builder) {
   Registry()[path] = std::move(builder);
 }
 
-bool PanelTemplates::Has(const std::string& path) { return Registry().count(path) != 0; }
+bool PanelTemplates::Has(const std::string& path) {
+  return Registry().count(path) != 0 || engine::Resources::Load<engine::ObjectTemplate>(path);
+}
 
 engine::GameObject* PanelTemplates::Instantiate(const std::string& path,
                                                 engine::Transform* parent) {
+  engine::GameObject* parentObject = parent ? parent->gameObject() : nullptr;
+  // A template among the built-in resources comes first; the built-in builders stand in
+  // for the panels that have none.
+  if (auto tpl = engine::Resources::Load<engine::ObjectTemplate>(path))
+    return tpl->Instantiate(true, parentObject, false);
   auto it = Registry().find(path);
   if (it == Registry().end()) return nullptr;
   engine::Runtime& rt = engine::Runtime::Get();
   // The tree wakes once it is whole, as an instantiated template does.
   rt.BeginBatch();
-  engine::GameObject* go = it->second(parent ? parent->gameObject() : nullptr);
+  engine::GameObject* go = it->second(parentObject);
   rt.EndBatch();
   return go;
 }

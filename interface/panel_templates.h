@@ -1,6 +1,7 @@
 #pragma once
-// The screen templates by built-in path ("UI/" + panel name): each builds its object tree
-// with components and fields set, under a parent, and wakes it whole.
+// The screen templates by built-in path ("UI/" + panel name): a template among the built-in
+// resources when there is one, else a builder registered here that makes the object tree
+// with its components and fields and wakes it whole.
 
 #include <functional>
 #include <string>

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/content/resources.h"
 #include "engine/core/device.h"
+#include "engine/data/files.h"
 #include "foundation/pv_log.h"
 #include "foundation/quality_manager.h"
+#include "interface/interface_registration.h"
 #include "interface/ui_banner.h"
 #include "tests/interface/panel_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
 namespace {
@@ -62,6 +68,27 @@ TEST_F(PanelTest, PanelsAreMadeOnFirstUseInLayerOrder) {
   EXPECT_LT(start->transform()->GetSiblingIndex(), cat->transform()->GetSiblingIndex());
   EXPECT_LT(cat->transform()->GetSiblingIndex(), result->transform()->GetSiblingIndex());
   EXPECT_LT(result->transform()->GetSiblingIndex(), timeout->transform()->GetSiblingIndex());
+}
+
+TEST_F(PanelTest, TemplateAmongTheBuiltInResourcesComesFirst) {
+  TempFolder packaged;
+  std::filesystem::create_directories(packaged / "Resources/UI");
+  std::ofstream(packaged / "Resources/UI/CoinInfoPanel.prefab")
+      << R"({"name": "CoinInfoPanel", "components": [
+             {"type": "UIBase", "fields": {"uiName": "FromJson"}}]})";
+  const std::filesystem::path before = engine::Files::PackagedFolder();
+  engine::Files::SetPackagedFolder(packaged.path());
+  engine::Resources::UnloadAll();
+  game::RegisterInterfaceComponents();
+  game::UIManager* m = Boot();
+  auto* coin = m->GetPanel<game::UIBase>("CoinInfoPanel");
+  engine::Files::SetPackagedFolder(before);
+  engine::Resources::UnloadAll();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->uiName, "FromJson");
+  EXPECT_EQ(coin->transform()->parent(), m->uiGroups[3].Get());
+  EXPECT_FALSE(coin->gameObject()->activeSelf());
+  EXPECT_EQ(coin->curdata->panel_name, "CoinInfoPanel");
 }
 
 TEST_F(PanelTest, UnknownRecordAndMissingLayerAreLogged) {
