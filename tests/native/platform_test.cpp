@@ -4,6 +4,7 @@
 
 #include "content/update/downloads_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/host/desktop_host.h"
 #include "features/custom_debugger.h"
 #include "features/debugger_component.h"
 #include "foundation/game_setting_data.h"
@@ -256,6 +257,38 @@ TEST_F(PlatformTest, AppQuitDestroysTheBridge) {
   rt().Quit();
   EXPECT_FALSE(p->IsAlive());
   EXPECT_EQ(Platform::Instance(), nullptr);  // nothing new is made while quitting
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop runner's host, end to end: the splash goes, a video becomes ready, plays, pays
+// once and is recorded; the banner has a height.
+TEST_F(PlatformTest, OnTheDesktopHostAVideoPaysOnceAndIsRecorded) {
+  engine::DesktopHost::Settings s;
+  s.splashSeconds = 0.2f;
+  s.adReadySeconds = 0.5f;
+  s.videoSeconds = 1.0f;
+  auto desktop = std::make_shared<engine::DesktopHost>(s);
+  engine::Host::Install(desktop);
+  Platform* p = Platform::Instance();
+  EXPECT_TRUE(Platform::IsNetworkReachable());
+  EXPECT_GT(Platform::GetBannerHeight(), 0);
+  Frames(6);
+  EXPECT_FALSE(Platform::IsHaveshowFakeLoadingover);  // the host's cover still shows
+  Frames(40);
+  EXPECT_TRUE(Platform::IsHaveshowFakeLoadingover);
+  ASSERT_TRUE(p->IsVideoAdsReady());
+  int paid = 0;
+  p->OnVideoAdsFinished = [&](bool watched) { paid += watched ? 1 : 0; };
+  p->ShowVideoAds();
+  Frames(30);
+  EXPECT_EQ(paid, 0);
+  Frames(40);
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(desktop->Events(),
+            std::vector<std::string>{"video_show|video_show_param|video_finish"});
 }
 
 }  // namespace
