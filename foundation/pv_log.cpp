@@ -50,9 +50,12 @@ std::string PVLog::Size(const std::string& msg, int32_t size) {
 std::string PVLog::Color(const std::string& msg, const std::string& color) {
   return "<color=" + color + ">" + msg + "</color>";
 }
-std::string PVLog::Color(const std::string& msg, uint8_t r, uint8_t g, uint8_t b) {
+std::string PVLog::Color(const std::string& msg, Colors color) {
+  return Color(msg, std::string(ToString(color)));
+}
+std::string PVLog::Color(const std::string& msg, engine::Color32 color) {
   char code[8];
-  std::snprintf(code, sizeof code, "#%02X%02X%02X", r, g, b);
+  std::snprintf(code, sizeof code, "#%02X%02X%02X", color.r, color.g, color.b);
   return Color(msg, std::string(code));
 }
 

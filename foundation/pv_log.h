@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/math.h"
+#include "foundation/game_define.h"
+
 namespace game {
 
 class PVLog {
@@ -25,14 +28,15 @@ class PVLog {
   static std::string Bold(const std::string& msg);
   static std::string Italic(const std::string& msg);
   static std::string Size(const std::string& msg, int32_t size);
-  // A colour name or a code text such as "#FF8800".
+  static std::string Color(const std::string& msg, Colors color);
+  // A code text such as "#FF8800".
   static std::string Color(const std::string& msg, const std::string& color);
   // A 32-bit colour as "#RRGGBB" of its red, green and blue bytes.
-  static std::string Color(const std::string& msg, uint8_t r, uint8_t g, uint8_t b);
+  static std::string Color(const std::string& msg, engine::Color32 color);
   // Variants meant for the log output, which shows no decorations.
+  static std::string ColorForLog(const std::string& msg, Colors) { return msg; }
   static std::string ColorForLog(const std::string& msg, const std::string&) { return msg; }
-  static std::string ColorForLog(const std::string& msg, uint8_t, uint8_t, uint8_t) { return msg; }
-  static std::string ColorForLog(const std::string& msg) { return msg; }
+  static std::string ColorForLog(const std::string& msg, engine::Color32) { return msg; }
   // At most maxLength bytes of text, cut on a character boundary.
   static std::string Cut(const std::string& text, size_t maxLength);
 

@@ -61,8 +61,12 @@ TEST(PVLogDirect, InitialThresholdIsError) { EXPECT_EQ(PVLog::LogLevel(), L::ERR
 
 TEST(PVLogDirect, Decorations) {
   EXPECT_EQ(PVLog::Bold("a"), "<b>a</b>");
+  EXPECT_EQ(PVLog::Italic("a"), "<i>a</i>");
   EXPECT_EQ(PVLog::Size("a", 12), "<size=12>a</size>");
-  EXPECT_EQ(PVLog::Color("a", 255, 8, 0), "<color=#FF0800>a</color>");
+  EXPECT_EQ(PVLog::Color("a", engine::Color32(255, 8, 0, 17)), "<color=#FF0800>a</color>");
+  EXPECT_EQ(PVLog::Color("a", Colors::darkblue), "<color=darkblue>a</color>");
+  EXPECT_EQ(PVLog::Color("a", "#00FF00"), "<color=#00FF00>a</color>");
+  EXPECT_EQ(PVLog::ColorForLog("a", Colors::red), "a");
   EXPECT_EQ(PVLog::Cut("h\xc3\xa9llo", 2), "h");  // never splits a character
   EXPECT_EQ(PVLog::Cut("abc", 5), "abc");
 }
