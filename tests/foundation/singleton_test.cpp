@@ -11,6 +11,14 @@ class SceneThing : public SingletonScene<SceneThing> {};
 class Music : public SingletonDontDestoryScene<Music> {};
 class Service : public SingletonDontDestory<Service> {};
 class LazyService : public SingletonLazyScene<LazyService> {};
+// Reaches its own accessor while it is being made.
+class SelfAsking : public SingletonDontDestory<SelfAsking> {
+ public:
+  SelfAsking* seenInAwake = nullptr;
+
+ protected:
+  void Awake() override { seenInAwake = Instance(); }
+};
 class Plain : public Singleton<Plain> {
  public:
   int inits = 0;
@@ -61,6 +69,14 @@ TEST_F(SingletonTest, MadeOnFirstUseAdoptsAnExistingOneOrMakesANamedObject) {
   EXPECT_EQ(lazy->gameObject()->name(), "LazyService");
   EXPECT_EQ(LazyService::Instance(), lazy);
   EXPECT_EQ(lazy->gameObject()->scene(), rt().ActiveScene());
+}
+
+TEST_F(SingletonTest, AccessFromTheCreationHookFindsTheOneBeingMade) {
+  SelfAsking* made = SelfAsking::Instance();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->seenInAwake, made);
+  EXPECT_EQ(rt().FindObjectsOfType<SelfAsking>(true).size(), 1u);
+  EXPECT_EQ(SelfAsking::Instance(), made);
 }
 
 TEST_F(SingletonTest, AfterQuitNothingNewIsMadeButAHeldOneIsKept) {
