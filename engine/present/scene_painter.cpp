@@ -8,8 +8,11 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/screen_camera.h"
 #include "engine/world/assets.h"
 
@@ -50,6 +53,8 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer) {
 ScenePainter::~ScenePainter() {
   for (auto& [k, c] : textures_)
     if (c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& [k, t] : glyphs_)
+    if (t) SDL_DestroyTexture(t);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -72,7 +77,54 @@ SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture) {
 SDL_Texture* ScenePainter::TextureFor(const Graphic& g) {
   if (auto* raw = dynamic_cast<const RawImage*>(&g))
     return Upload(Assets::Textures().Find(raw->texture()));
+  if (auto* image = dynamic_cast<const Image*>(&g)) {
+    auto sprite = image->activeSprite();
+    return sprite ? Upload(sprite->texture) : white_;
+  }
   return white_;
+}
+
+SDL_Texture* ScenePainter::GlyphTexture(Font& font, char32_t c, int32_t pixelSize, int32_t style) {
+  GlyphKey key{&font, c, pixelSize, style};
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  GlyphBitmap bmp = font.RenderGlyph(c, pixelSize, static_cast<FontStyle>(style));
+  SDL_Texture* t = nullptr;
+  if (bmp.width > 0 && bmp.height > 0 &&
+      bmp.coverage.size() == static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) {
+    std::vector<uint32_t> rgba(bmp.coverage.size());
+    for (size_t i = 0; i < rgba.size(); ++i)
+      rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(bmp.coverage[i]) << 24);
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                          bmp.width, bmp.height);
+    if (t) {
+      SDL_UpdateTexture(t, nullptr, rgba.data(), bmp.width * 4);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+  }
+  glyphs_[key] = t;
+  return t;
+}
+
+bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& verts) {
+  const auto& quads = text.cachedTextGenerator().quads();
+  const FontPtr& font = text.font();
+  if (!font || quads.empty() || verts.size() < quads.size() * 4) return false;
+  static const int indices[6] = {0, 1, 2, 2, 3, 0};
+  // Corners are top-left, top-right, bottom-right, bottom-left; a bitmap's top row is first.
+  static const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (size_t q = 0; q < quads.size(); ++q) {
+    const GlyphQuad& g = quads[q];
+    SDL_Texture* t = GlyphTexture(*font, g.character, g.pixelSize, static_cast<int32_t>(g.style));
+    if (!t) continue;
+    SDL_Vertex v[4];
+    for (int k = 0; k < 4; ++k) {
+      v[k] = verts[q * 4 + static_cast<size_t>(k)];
+      v[k].tex_coord = uv[k];
+    }
+    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
+  }
+  return true;
 }
 
 void ScenePainter::Paint(int /*width*/, int height) {
@@ -140,6 +192,10 @@ void ScenePainter::Paint(int /*width*/, int height) {
       SDL_RenderSetClipRect(renderer_, &r);
     } else {
       SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    if (auto* text = dynamic_cast<const Text*>(&g)) {
+      if (PaintText(*text, verts)) ++lastDrawCount_;
+      continue;
     }
     SDL_RenderGeometry(renderer_, TextureFor(g), verts.data(), static_cast<int>(verts.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));

@@ -6,13 +6,16 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL.h>
+
 
 namespace engine {
 
+class Font;
 class Graphic;
+class Text;
 struct Texture2D;
 
 class ScenePainter {
@@ -30,6 +33,9 @@ class ScenePainter {
  private:
   SDL_Texture* TextureFor(const Graphic& g);
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
+  // Texts draw glyph by glyph, each quad with its glyph's coverage as alpha.
+  bool PaintText(const Text& text, const std::vector<SDL_Vertex>& verts);
+  SDL_Texture* GlyphTexture(Font& font, char32_t c, int32_t pixelSize, int32_t style);
 
   SDL_Renderer* renderer_;
   struct Cached {
@@ -37,6 +43,20 @@ class ScenePainter {
     SDL_Texture* texture = nullptr;
   };
   std::unordered_map<const Texture2D*, Cached> textures_;
+  struct GlyphKey {
+    const Font* font;
+    char32_t c;
+    int32_t size;
+    int32_t style;
+    bool operator==(const GlyphKey&) const = default;
+  };
+  struct GlyphKeyHash {
+    size_t operator()(const GlyphKey& k) const {
+      return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.c) * 1315423911u) ^
+             (static_cast<size_t>(k.size) << 20) ^ (static_cast<size_t>(k.style) << 28);
+    }
+  };
+  std::unordered_map<GlyphKey, SDL_Texture*, GlyphKeyHash> glyphs_;
   SDL_Texture* white_ = nullptr;
   int lastDrawCount_ = 0;
 };

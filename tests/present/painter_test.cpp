@@ -6,6 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text.h"
 #include "engine/world/assets.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -113,6 +115,31 @@ TEST_F(PainterTest, RawImageSamplesItsTextureBottomRowFirst) {
   EXPECT_LT(low.g, 60);
   EXPECT_GT(high.g, 200);
   EXPECT_LT(high.r, 60);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST_F(PainterTest, TextDrawsItsGlyphsInItsColour) {
+  auto* text = AddBox<Text>({54, 96}, {100, 60}, Color(1, 1, 0, 1));
+  text->SetFont(Fonts::Default());
+  text->SetFontSize(40);
+  text->SetText("WW");
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  Frames(1);
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  int lit = 0;
+  for (int y = 70; y < 122; ++y)
+    for (int x = 10; x < 100; ++x) {
+      auto* px = static_cast<uint8_t*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
+      if (px[0] > 200 && px[1] > 200 && px[2] < 100) ++lit;
+    }
+  EXPECT_GT(lit, 100);  // yellow glyph pixels
+  EXPECT_EQ(painter->LastDrawCount(), 1);
 }
 
 }  // namespace
