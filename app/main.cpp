@@ -10,10 +10,18 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/anim/anim_assets.h"
 #include "engine/core/console.h"
 #include "engine/core/parse_args.h"
 #include "engine/core/runtime.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
 #include "engine/present/window.h"
+#include "engine/ui/register_ui.h"
+#include "engine/ui/text_registration.h"
+#include "engine/world/world_registration.h"
+#include "interface/game_scene.h"
+#include "interface/interface_registration.h"
 
 int main(int argc, char** argv) {
   engine::AppOptions options;
@@ -22,11 +30,23 @@ int main(int argc, char** argv) {
     engine::Console::Error(error);
     return 2;
   }
+  if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
+  if (!options.packagedDir.empty()) engine::Files::SetPackagedFolder(options.packagedDir);
   auto& rt = engine::Runtime::Get();
   engine::DesktopWindow window;
   bool windowed = !options.headless && engine::DesktopWindow::DisplayAvailable() &&
                   window.Open(540, 960, "Spyglass");
   if (!windowed && !options.screenshot.empty()) window.OpenOffscreen(540, 960);
+
+  // Components are registered once, before any template or scene is built.
+  engine::RegisterUiComponents();
+  engine::RegisterTextComponents();
+  engine::RegisterWorldComponents();
+  engine::RegisterAnimComponents();
+  game::RegisterInterfaceComponents();
+  // Until the start-up scene exists, the game scene is entered directly.
+  game::GameScene::Register();
+  rt.LoadSceneNow("GameScene");
 
   constexpr float kStep = 1.0f / 60.0f;
   for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -50,5 +70,6 @@ int main(int argc, char** argv) {
   }
   rt.Quit();
   rt.Reset();
+  engine::KeyValueStore::CloseShared();
   return rc;
 }

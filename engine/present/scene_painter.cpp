@@ -12,8 +12,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
-#include "engine/ui/text.h"
 #include "engine/ui/screen_camera.h"
+#include "engine/ui/text.h"
 #include "engine/world/assets.h"
 
 namespace engine {
@@ -95,8 +95,8 @@ SDL_Texture* ScenePainter::GlyphTexture(Font& font, char32_t c, int32_t pixelSiz
     std::vector<uint32_t> rgba(bmp.coverage.size());
     for (size_t i = 0; i < rgba.size(); ++i)
       rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(bmp.coverage[i]) << 24);
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                          bmp.width, bmp.height);
+    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, bmp.width,
+                          bmp.height);
     if (t) {
       SDL_UpdateTexture(t, nullptr, rgba.data(), bmp.width * 4);
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

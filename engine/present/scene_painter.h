@@ -3,13 +3,12 @@
 // order, each graphic's mesh in hierarchy order, with its texture, colour, group alpha and
 // mask clipping. Used by the desktop window and by headless screenshots.
 
+#include <SDL.h>
+
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <SDL.h>
-
 
 namespace engine {
 

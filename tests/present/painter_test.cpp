@@ -3,10 +3,10 @@
 
 #include "engine/present/scene_painter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "engine/world/assets.h"
 #include "tests/support/runtime_fixture.h"
