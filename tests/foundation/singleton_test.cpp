@@ -69,6 +69,16 @@ TEST_F(SingletonTest, MadeOnFirstUseAdoptsAnExistingOneOrMakesANamedObject) {
   EXPECT_EQ(lazy->gameObject()->name(), "LazyService");
   EXPECT_EQ(LazyService::Instance(), lazy);
   EXPECT_EQ(lazy->gameObject()->scene(), rt().ActiveScene());
+
+  // Once destroyed, the next access makes a fresh one at once.
+  engine::Destroy(placed->gameObject());
+  Service* remade = Service::Instance();
+  ASSERT_NE(remade, nullptr);
+  EXPECT_NE(remade, placed);
+  EXPECT_EQ(remade->gameObject()->name(), "Service");
+  Frames(1);
+  EXPECT_EQ(Service::Instance(), remade);
+  EXPECT_EQ(rt().FindObjectsOfType<Service>(true).size(), 1u);
 }
 
 TEST_F(SingletonTest, AccessFromTheCreationHookFindsTheOneBeingMade) {
