@@ -143,6 +143,17 @@ class Tools {
   // line spacing 1 and scale 1.
   static float GetTextHeight(engine::Text* text, engine::Vec2 rectSize);
 
+  // What an input field inserts for addedChar: 0 (refused) for "$" and for non-spacing
+  // marks, surrogates, modifier symbols and other symbols (emoji among them); any other
+  // character unchanged. A character beyond the basic plane would reach a phone's input field
+  // as two surrogates, so it is refused whatever its category.
+  static char32_t ValidateInputChar(const std::string& text, int32_t charIndex, char32_t addedChar);
+  // Any input field with an onValidateInput callback will do.
+  template <class InputField>
+  static void SetInputField(InputField* inputField) {
+    if (inputField) inputField->onValidateInput = ValidateInputChar;
+  }
+
   // A sprite over the whole texture with its pivot at the bottom-left corner.
   static std::shared_ptr<engine::Sprite> GetSprite(std::shared_ptr<engine::Texture2D> texture);
 

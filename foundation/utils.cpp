@@ -29,10 +29,12 @@ std::string Utils::ReverseRTLString(const std::string& str) {
 }
 
 std::string Utils::GetUnixTimestamp() {
-  engine::TimeSpan offset = engine::Clock::Now() - engine::Clock::UtcNow();
-  double seconds = static_cast<double>(engine::Clock::UtcNow().ToUnixSeconds()) -
-                   std::floor(offset.TotalSeconds());
-  return std::to_string(static_cast<int64_t>(seconds));
+  // Local and UTC are read one after the other, so their difference is the offset less a
+  // sliver of time; offsets are whole minutes, so the nearest second is the offset.
+  engine::DateTime utc = engine::Clock::UtcNow();
+  engine::TimeSpan offset = engine::Clock::Now() - utc;
+  int64_t offsetSeconds = std::llround(offset.TotalSeconds());
+  return std::to_string(utc.ToUnixSeconds() - offsetSeconds);
 }
 
 engine::DateTime Utils::GetUnixTimeStampToDateTime(double unixTimeStamp) {

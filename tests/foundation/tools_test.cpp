@@ -317,3 +317,50 @@ TEST_F(ToolsTest, TextMeasures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands for an input field: the callback it asks before inserting a character.
+struct FakeInputField {
+  std::function<char32_t(const std::string&, int32_t, char32_t)> onValidateInput;
+};
+
+TEST(ToolsInputTest, InputFieldRefusesDollarMarksAndSymbols) {
+  FakeInputField field;
+  Tools::SetInputField(&field);
+  ASSERT_TRUE(field.onValidateInput);
+  struct Case {
+    char32_t c;
+    bool refused;
+  };
+  const Case cases[] = {
+      {U'a', false},
+      {U'Z', false},
+      {U'7', false},
+      {U' ', false},
+      {U'_', false},
+      {U'\u00E9', false},
+      {U'\u4E2D', false},
+      {U'\u0410', false},
+      {U'\u200D', false},
+      {U'\uFFFF', false},
+      {U'$', true},
+      {U'^', true},
+      {U'`', true},
+      {U'\u0301', true},
+      {U'\u02C2', true},
+      {U'\u00A9', true},
+      {U'\u2600', true},
+      {U'\uFFFD', true},
+      {U'\U0001F600', true},                  // emoji
+      {U'\U00020000', true},                  // beyond the plane
+      {static_cast<char32_t>(0xD800), true},  // a lone surrogate
+  };
+  for (const Case& c : cases) {
+    char32_t got = field.onValidateInput("name", 4, c.c);
+    EXPECT_EQ(got, c.refused ? U'\0' : c.c) << std::hex << static_cast<uint32_t>(c.c);
+  }
+  Tools::SetInputField(static_cast<FakeInputField*>(nullptr));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/clock.h"
 #include "foundation/num_extensions.h"
 #include "foundation/task_executer.h"
@@ -59,6 +61,13 @@ TEST(UtilsTest, UnixTimes) {
   int64_t utc = engine::DateTime::FromParts(2024, 3, 1, 10, 0, 0)->ToUnixSeconds();
   EXPECT_EQ(Utils::GetUnixTimestamp(), std::to_string(utc - 7200));
   engine::Clock::Unset();
+  // On the machine's clock local and UTC are read apart; the offset still comes out whole.
+  int64_t offset = std::llround((engine::Clock::Now() - engine::Clock::UtcNow()).TotalSeconds());
+  int64_t before = engine::Clock::UtcNow().ToUnixSeconds() - offset;
+  int64_t stamp = std::stoll(Utils::GetUnixTimestamp());
+  int64_t after = engine::Clock::UtcNow().ToUnixSeconds() - offset;
+  EXPECT_GE(stamp, before);
+  EXPECT_LE(stamp, after);
   EXPECT_EQ(Utils::GetUnixTimeStampToDateTime(86400.5).ToIsoString(), "1970-01-02T00:00:00.5");
   EXPECT_EQ(Utils::GetUnixTimeStampToDateTime(-1e300), engine::DateTime::MinValue());
 }
