@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
+#include "engine/ui/screen_camera.h"
 #include "engine/ui/text.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/sprite.h"
@@ -159,6 +160,17 @@ TEST_F(ToolsTest, OnScreenTestIsStrict) {
   EXPECT_FALSE(Tools::IsPosInCamera(&cam, {0.5f, 1, 1}));
   EXPECT_FALSE(Tools::IsPosInCamera(&cam, {0.5f, 0.5f, 0}));
   EXPECT_FALSE(Tools::IsPosInCamera(&cam, {0.5f, 0.5f, -3}));
+
+  // The interface camera: 10 world units across a square screen, looking along +z.
+  Device::Facts().screenWidth = 1000;
+  Device::Facts().screenHeight = 1000;
+  auto* ui = GameObject::Create("UICamera")->AddComponent<InterfaceCamera>();
+  ui->transform()->SetPosition({0, 0, -10});
+  EXPECT_TRUE(Tools::IsPosInCamera(ui, {4.99f, -4.99f, 0}));
+  EXPECT_FALSE(Tools::IsPosInCamera(ui, {5, 0, 0}));    // on the right edge
+  EXPECT_FALSE(Tools::IsPosInCamera(ui, {0, -5, 0}));   // on the bottom edge
+  EXPECT_FALSE(Tools::IsPosInCamera(ui, {0, 0, -10}));  // in the camera's plane
+  EXPECT_FALSE(Tools::IsPosInCamera(ui, {0, 0, -12}));  // behind it
 }
 
 TEST_F(ToolsTest, ShuffleWithASeedGivesTheExactOrderAndDrawsOncePerElement) {
