@@ -100,6 +100,16 @@ TEST_F(ToolsTest, ValueTweensLinearDelayedAndEased) {
   Quarters(2);
   EXPECT_EQ(eased, 100);
   EXPECT_EQ(TweenManager::Get().ActiveCount(), 0u);  // discarded when done
+
+  // No time at all: the target still arrives, on a later frame, then the completion.
+  values.clear();
+  completes = 0;
+  Tools::TimeValueLinerChange([&](float v) { values.push_back(v); }, 3, 8, 0, [&] { ++completes; });
+  EXPECT_TRUE(values.empty());
+  Frames(1);
+  ASSERT_FALSE(values.empty());
+  EXPECT_EQ(values.back(), 8);
+  EXPECT_EQ(completes, 1);
 }
 
 TEST_F(ToolsTest, ClipLengthsFirstClipOfTheNameWins) {
