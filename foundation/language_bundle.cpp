@@ -31,7 +31,10 @@ std::shared_ptr<LocalizationConfigData> LanguageBundle::LoadConfig(const std::st
                                                                    const engine::Object* owner) {
   auto text = info_->LoadAsset<engine::TextAsset>(owner, assetName);
   if (!text) text = info_->LoadAsset<engine::TextAsset>(owner, assetName + ".json");
-  if (!text) return nullptr;
+  if (!text) {
+    engine::Console::Error("Language config missing in " + info_->bundleName + ": " + assetName);
+    return nullptr;
+  }
   StoredConfig stored;
   try {
     engine::ReadJsonInto(text->text(), stored);
@@ -39,7 +42,10 @@ std::shared_ptr<LocalizationConfigData> LanguageBundle::LoadConfig(const std::st
     engine::Console::Error("Language config unreadable in " + info_->bundleName + ": " + e.what());
     return nullptr;
   }
-  if (stored.font.empty()) return nullptr;
+  if (stored.font.empty()) {
+    engine::Console::Error("Language config names no font in " + info_->bundleName);
+    return nullptr;
+  }
   auto bytes = info_->LoadAsset<engine::TextAsset>(owner, stored.font);
   if (!bytes) {
     engine::Console::Error("Language font missing in " + info_->bundleName + ": " + stored.font);

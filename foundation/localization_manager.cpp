@@ -92,6 +92,7 @@ void LocalizationManager::LoadLanguage(LocalizationType type, std::function<void
     FallBackToDefault(onComplete);
     return;
   }
+  // A manager destroyed while the bundle loads (the game is quitting) continues nothing.
   engine::Ref<LocalizationManager> self(this);
   src.LoadAssetBundleCheckDownload(bundleName, true, [self, bundleName, onComplete](bool ok) {
     if (!self) return;

@@ -408,7 +408,9 @@ TEST_F(LocalizationTest, LanguageBundleReadsItsConfigAndFont) {
   };
   for (const Broken& b : broken) {
     auto wrapped = LanguageBundle::Wrap(MakeBundle((data.path() / "b.bundle").string(), b.entries));
+    console->Clear();
     EXPECT_FALSE(wrapped->LoadConfig("LocalizationConfigData", &lm())) << b.what;
+    EXPECT_EQ(console->Lines(LogChannel::Error).size(), 1u) << b.what;  // said once
   }
   EXPECT_FALSE(LanguageBundle::Wrap(nullptr));
 }
