@@ -10,7 +10,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui.h"
 #include "engine/ui/text.h"
+#include "interface/interface_registration.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_base.h"
 #include "interface/ui_tips.h"
@@ -22,6 +24,12 @@ namespace game {
 namespace {
 
 std::map<std::string, PanelTemplates::Builder>& Registry() {
+  static std::map<std::string, PanelTemplates::Builder> map;
+  return map;
+}
+
+// Builders that stand in only where the built-in resources have no template.
+std::map<std::string, PanelTemplates::Builder>& Fallbacks() {
   static std::map<std::string, PanelTemplates::Builder> map;
   return map;
 }
@@ -135,18 +143,22 @@ void PanelTemplates::Register(const std::string& path, Builder builder) {
 }
 
 bool PanelTemplates::Has(const std::string& path) {
-  return Registry().count(path) != 0 || engine::Resources::Load<engine::ObjectTemplate>(path);
+  return Registry().count(path) != 0 || Fallbacks().count(path) != 0 ||
+         engine::Resources::Load<engine::ObjectTemplate>(path);
 }
 
 engine::GameObject* PanelTemplates::Instantiate(const std::string& path,
                                                 engine::Transform* parent) {
   engine::GameObject* parentObject = parent ? parent->gameObject() : nullptr;
-  // A template among the built-in resources comes first; the built-in builders stand in
-  // for the panels that have none.
-  if (auto tpl = engine::Resources::Load<engine::ObjectTemplate>(path))
-    return tpl->Instantiate(true, parentObject, false);
+  // A registered builder first, then a template among the built-in resources, then the
+  // stand-in builders.
   auto it = Registry().find(path);
-  if (it == Registry().end()) return nullptr;
+  if (it == Registry().end()) {
+    if (auto tpl = engine::Resources::Load<engine::ObjectTemplate>(path))
+      return tpl->Instantiate(true, parentObject, false);
+    it = Fallbacks().find(path);
+    if (it == Fallbacks().end()) return nullptr;
+  }
   engine::Runtime& rt = engine::Runtime::Get();
   // The tree wakes once it is whole, as an instantiated template does.
   rt.BeginBatch();
@@ -173,7 +185,10 @@ engine::GameObject* PanelTemplates::MakeFullRect(const std::string& name,
 }
 
 void PanelTemplates::RegisterGamePanels() {
-  // Panels whose classes come with their own screens get a plain panel root until then.
+  engine::RegisterUiComponents();
+  RegisterInterfaceComponents();
+  auto& fallbacks = Fallbacks();
+  // Every record gets a plain panel root until its template is packaged.
   static const char* kPlain[] = {"HomePanel",
                                  "EventPanel",
                                  "EventNewPanel",
@@ -222,15 +237,14 @@ void PanelTemplates::RegisterGamePanels() {
                                  "AdsPanel"};
   for (const char* name : kPlain) {
     std::string n = name;
-    if (!Has("UI/" + n))
-      Register("UI/" + n, [n](engine::GameObject* parent) { return PanelRoot<UIBase>(n, parent); });
+    fallbacks["UI/" + n] = [n](engine::GameObject* parent) { return PanelRoot<UIBase>(n, parent); };
   }
-  if (!Has("UI/LoadingPanel"))
-    Register("UI/LoadingPanel",
-             [](engine::GameObject* parent) { return PanelRoot<UITop>("LoadingPanel", parent); });
-  if (!Has("UI/BannerPanel")) Register("UI/BannerPanel", BuildBanner);
-  if (!Has("UI/TipsPanel")) Register("UI/TipsPanel", BuildTips);
-  if (!Has("UI/ToastItem")) Register("UI/ToastItem", BuildToast);
+  fallbacks["UI/LoadingPanel"] = [](engine::GameObject* parent) {
+    return PanelRoot<UITop>("LoadingPanel", parent);
+  };
+  fallbacks["UI/BannerPanel"] = BuildBanner;
+  fallbacks["UI/TipsPanel"] = BuildTips;
+  fallbacks["UI/ToastItem"] = BuildToast;
 }
 
 }  // namespace game

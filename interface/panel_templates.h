@@ -1,7 +1,8 @@
 #pragma once
-// The screen templates by built-in path ("UI/" + panel name): a template among the built-in
-// resources when there is one, else a builder registered here that makes the object tree
-// with its components and fields and wakes it whole.
+// The screen templates by built-in path ("UI/" + panel name): a builder registered here
+// (tests put their panels in this way), else the template among the built-in resources,
+// else the game's stand-in builder. A builder makes the object tree with its components and
+// fields and wakes it whole.
 
 #include <functional>
 #include <string>
@@ -25,7 +26,7 @@ class PanelTemplates {
   static bool Has(const std::string& path);
   // None when the path has no template.
   static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent);
-  // The game's own panels, for every record of the panel table.
+  // The component names templates use, and stand-ins for every record of the panel table.
   static void RegisterGamePanels();
 
   // Building blocks for templates.

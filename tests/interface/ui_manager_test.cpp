@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
+#include "engine/content/object_template.h"
 #include "engine/content/resources.h"
 #include "engine/core/device.h"
 #include "engine/data/files.h"
@@ -25,9 +27,17 @@ TEST_F(PanelTest, TableHoldsFiftyRecordsWithTheirPaths) {
   EXPECT_EQ(m->GetUIData("ProgressBoxPanel")->destroyQuality, 100);
   EXPECT_EQ(m->GetUIData("GameAdsPanel")->root_type, UIGroupType::TopPop);
   EXPECT_EQ(m->GetUIData("Nope"), nullptr);
-  // Every record has a template, so the table is whole.
-  for (auto& [name, data] : m->UIDataDic)
+  // Every record has a template, so the table is whole; all but the dialog are packaged.
+  std::set<std::string> packaged;
+  for (auto& [name, data] : m->UIDataDic) {
     EXPECT_TRUE(game::PanelTemplates::Has(data->panel_path)) << name;
+    if (engine::Resources::Load<engine::ObjectTemplate>(data->panel_path))
+      packaged.insert(data->panel_path);
+  }
+  EXPECT_EQ(packaged.size(), 48u);
+  EXPECT_EQ(packaged.count("UI/TipsPanel"), 0u);
+  // A packaged banner template carries its strip.
+  EXPECT_TRUE(m->uibanner && m->uibanner->bannerBg);
 }
 
 TEST_F(PanelTest, PreloadsLandInTheirLayersAndPageCells) {
