@@ -89,6 +89,9 @@ TEST_F(ExpandMethodTest, ExplicitFontOnlyWhenSetAndDifferent) {
   EXPECT_FALSE(text->IsDirty());
   ExpandMethod::SetText(text, "a", templateFont);  // same text, same font: nothing to rebuild
   EXPECT_FALSE(text->IsDirty());
+  ExpandMethod::SetText(text, "c", templateFont);  // same font: the text alone changes
+  EXPECT_EQ(text->text(), "c");
+  EXPECT_EQ(text->font(), templateFont);
   auto other = engine::Fonts::Default();
   ExpandMethod::SetText(text, "b", other);
   EXPECT_EQ(text->font(), other);
