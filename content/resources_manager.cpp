@@ -19,6 +19,7 @@
 #include "engine/world/assets.h"
 #include "foundation/data_manager.h"
 #include "foundation/data_reader.h"
+#include "foundation/language_bundle.h"
 #include "foundation/localization_manager.h"
 #include "foundation/quality_manager.h"
 
@@ -32,31 +33,6 @@ int32_t RequestLimit() {
   if (q < Quality::Medium) return 50;
   return 100;
 }
-
-// A language bundle as language loading sees it. Its "LocalizationConfigData" is a JSON text
-// naming a registered font: {"font": "Localization/de/SomeFont"}.
-class LanguageBundle : public ILanguageBundle {
- public:
-  explicit LanguageBundle(std::shared_ptr<AssetBundleInfo> info) : info_(std::move(info)) {}
-  void Retain(const engine::Object* owner) override { info_->Retain(owner); }
-  void Release(const engine::Object* owner) override { info_->Release(owner); }
-  std::shared_ptr<LocalizationConfigData> LoadConfig(const std::string& assetName,
-                                                     const engine::Object* owner) override {
-    auto text = info_->LoadAsset<engine::TextAsset>(owner, assetName);
-    if (!text) return nullptr;
-    auto json = nlohmann::json::parse(text->text(), nullptr, false);
-    if (!json.is_object() || !json.contains("font") || !json["font"].is_string()) {
-      engine::Console::Error("LocalizationConfigData without a font name in " + info_->bundleName);
-      return nullptr;
-    }
-    auto config = std::make_shared<LocalizationConfigData>();
-    config->font = engine::Fonts::Find(json["font"].get<std::string>());
-    return config;
-  }
-
- private:
-  std::shared_ptr<AssetBundleInfo> info_;
-};
 
 }  // namespace
 
@@ -77,8 +53,7 @@ void ResourcesManager::Awake() {
           return;
         }
         Instance()->LoadSubAssetAsync(name, [onComplete](std::shared_ptr<AssetBundleInfo> info) {
-          if (onComplete)
-            onComplete(info ? std::make_shared<LanguageBundle>(std::move(info)) : nullptr);
+          if (onComplete) onComplete(LanguageBundle::Wrap(std::move(info)));
         });
       };
   LocalizationManager::SetBundleSource(std::move(languages));
