@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/game_define.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/level_controller.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
@@ -63,6 +64,7 @@ void GameScene::BuildScene() {
   engine::Runtime& rt = engine::Runtime::Get();
   rt.BeginBatch();
   engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
   BuildInterface();
   rt.EndBatch();
 }

@@ -14,6 +14,7 @@
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/level_controller.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_pos_change.h"
@@ -365,6 +366,8 @@ void UIManager::Start() {
   if (GameManager* director = GameManager::Instance()) director->PreLoadData();
   if (MenuController* menu = MenuController::Instance())
     menu->StartShowInit(RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize());
+  // The save preloads, in this order, before any page shows.
+  if (LevelController* levels = LevelController::Instance()) levels->PreLoadSaveProgressData();
   if (ui_home) ui_home->ShowUI();
   if (UseNewEvent()) {
     if (ui_eventnew) ui_eventnew->ShowUI();
