@@ -1,0 +1,56 @@
+#pragma once
+// A game scene's start on a temporary store with the demo tables and a set clock.
+
+#include <string>
+
+#include "engine/core/clock.h"
+#include "engine/core/game_object.h"
+#include "engine/data/date_time.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
+#include "foundation/data_manager.h"
+#include "foundation/playerprefs_manager.h"
+#include "tests/support/runtime_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace game {
+
+inline engine::DateTime D(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+  return *engine::DateTime::FromParts(y, mo, d, h, mi, s);
+}
+
+class SaveTest : public testing_support::RuntimeTest {
+ protected:
+  void SetUp() override {
+    engine::Files::SetDataFolder(data.path());
+    engine::KeyValueStore::CloseShared();
+    RuntimeTest::SetUp();
+    DataManager::ClearAllData();
+    DataManager::InitData(nullptr);
+    engine::Clock::SetFollowsFrames(false);
+    console->Clear();
+  }
+  void TearDown() override {
+    DataManager::ClearAllData();
+    RuntimeTest::TearDown();
+    engine::Clock::SetFollowsFrames(true);
+    engine::Clock::Unset();
+    engine::KeyValueStore::CloseShared();
+  }
+
+  template <class T>
+  T* Make() {
+    auto* c = engine::GameObject::Create("Controller")->AddComponent<T>();
+    return c;
+  }
+  PlayerprefsManager& prefs() { return *PlayerprefsManager::Instance(); }
+  std::string Stored(const std::string& key) { return prefs().GetValueString(key, "<none>"); }
+  void Store(const std::string& key, const std::string& text) {
+    prefs().SetValueString(key, text, true);
+  }
+  bool FailureLogged() const { return console->ContainsSubstring("Failed to create type"); }
+
+  testing_support::TempFolder data;
+};
+
+}  // namespace game
