@@ -22,8 +22,7 @@ void LimitMissionController::PreLoadSaveProgressData() {
     auto read = MessageParser::ParseMessage<LimitMissionMap>(text, false, "LimitMission");
     if (read) {
       SaveMissionDic = std::move(*read);
-    } else {
-      // Unreadable (or a bare null): an empty map is never stored.
+    } else if (text != "null") {
       prefs->RemoveKey(PrefsConstantVar::LimitMissionSaveData);
     }
   }

@@ -1,13 +1,18 @@
 #pragma once
 // A game scene's start on a temporary store with the demo tables and a set clock.
 
+#include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/data/date_time.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
+#include "engine/host/host.h"
+#include "engine/host/scripted_host.h"
 #include "foundation/data_manager.h"
 #include "foundation/playerprefs_manager.h"
 #include "tests/support/runtime_fixture.h"
@@ -28,6 +33,8 @@ class SaveTest : public testing_support::RuntimeTest {
     DataManager::ClearAllData();
     DataManager::InitData(nullptr);
     engine::Clock::SetFollowsFrames(false);
+    host = std::make_shared<engine::ScriptedHost>();
+    engine::Host::Install(host);
     console->Clear();
   }
   void TearDown() override {
@@ -35,6 +42,7 @@ class SaveTest : public testing_support::RuntimeTest {
     RuntimeTest::TearDown();
     engine::Clock::SetFollowsFrames(true);
     engine::Clock::Unset();
+    engine::Host::Install(nullptr);
     engine::KeyValueStore::CloseShared();
   }
 
@@ -50,7 +58,20 @@ class SaveTest : public testing_support::RuntimeTest {
   }
   bool FailureLogged() const { return console->ContainsSubstring("Failed to create type"); }
 
+  // Analytics events sent to the host, as "event|param|value|param2|value2".
+  std::vector<std::string> Events() const {
+    std::vector<std::string> out;
+    for (auto& c : host->Calls()) {
+      if (c.method != "FirebaseTrackEventStr" && c.method != "FirebaseTrackEventStr2") continue;
+      std::string line;
+      for (auto& a : c.args) line += (line.empty() ? "" : "|") + std::get<std::string>(a);
+      out.push_back(line);
+    }
+    return out;
+  }
+
   testing_support::TempFolder data;
+  std::shared_ptr<engine::ScriptedHost> host;
 };
 
 }  // namespace game
