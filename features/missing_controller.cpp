@@ -28,13 +28,13 @@ void MissingController::PreLoadSaveProgressData() {
   if (curSaveData && !curSaveData->TimeStr.empty())
     stored = engine::DateTime::ParseStored(curSaveData->TimeStr);
   if (stored && *stored > now) {
-    nextTime = *stored;
+    NextTime = *stored;
     curMissingData = DataManager::GetMissingDataById(curSaveData->curid);
     // Without its row the day cannot be judged; the day turn below repairs the chain.
     if (curMissingData) {
       if (curSaveData->curFinishedCount < curMissingData->mDayMax) return;
-      isWaiting = true;
-      remainingtime = nextTime - now;
+      IsWaiting = true;
+      remainingtime = NextTime - now;
       StartRoutine(WaitForNextDay());
       return;
     }
@@ -48,8 +48,8 @@ void MissingController::RefreshInfo() {
     PVLog::LogError("MissingData has no rows: no missing-item quest");
     return;
   }
-  nextTime = TimeUtil::GetNextRefreshTime(TimeUtil::Now());
-  const std::string timeStr = nextTime.ToStoredString();
+  NextTime = TimeUtil::GetNextRefreshTime(TimeUtil::Now());
+  const std::string timeStr = NextTime.ToStoredString();
   if (!curSaveData) {
     curSaveData.emplace();
     curSaveData->TimeStr = timeStr;
@@ -93,17 +93,17 @@ void MissingController::SaveMissingData() {
 }
 
 engine::TimeSpan MissingController::GetRemainingTime() const {
-  const engine::TimeSpan left = nextTime - TimeUtil::Now();
+  const engine::TimeSpan left = NextTime - TimeUtil::Now();
   return left < engine::TimeSpan::Zero() ? engine::TimeSpan::Zero() : left;
 }
 
 engine::Routine MissingController::WaitForNextDay() {
-  while (isWaiting) {
+  while (IsWaiting) {
     co_await engine::WaitForSeconds(1.0f);
     remainingtime = GetRemainingTime();
     if (remainingtime <= engine::TimeSpan::Zero()) {
       co_await engine::WaitForSeconds(1.0f);
-      isWaiting = false;
+      IsWaiting = false;
       RefreshInfo();
     }
   }

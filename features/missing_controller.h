@@ -24,24 +24,18 @@ class MissingController : public SingletonScene<MissingController> {
   void SaveMissingData();
   engine::TimeSpan GetRemainingTime() const;
 
-  // Read by the level screen.
-  const std::optional<game::SaveMissingData>& CurSaveData() const { return curSaveData; }
-  const std::shared_ptr<MissingData>& CurMissingData() const { return curMissingData; }
-  engine::DateTime NextTime() const { return nextTime; }
-  bool IsWaiting() const { return isWaiting; }
-
   bool IsLocalLoad = false;  // editor flag: the item set is never loaded
+  // Read by the level screen.
+  std::optional<game::SaveMissingData> curSaveData;
+  std::shared_ptr<MissingData> curMissingData;  // the row of curid
   bool IsLoadedRes = false;
   bool IsLoadingRes = false;
+  engine::DateTime NextTime;
+  engine::TimeSpan remainingtime;
+  bool IsWaiting = false;  // the wait for the day turn runs
 
  private:
   engine::Routine WaitForNextDay();
-
-  std::optional<game::SaveMissingData> curSaveData;
-  std::shared_ptr<MissingData> curMissingData;  // the row of curid
-  engine::DateTime nextTime;
-  engine::TimeSpan remainingtime;
-  bool isWaiting = false;
 };
 
 }  // namespace game

@@ -5,7 +5,9 @@
 
 #include "content/sound_manager.h"
 #include "engine/core/time.h"
+#include "features/mission_controller.h"
 #include "foundation/tools.h"
+#include "foundation/user_infor.h"
 #include "interface/ui_manager.h"
 
 namespace game {
@@ -137,6 +139,20 @@ void MenuController::ForceSwitchToMenu(MENUBTN curtype, const std::string& reaso
 void MenuController::SetMenuGroup(bool state, bool setLaststate) {
   Tools::SetGroupState(CurGroup.Get(), state);
   if (setLaststate) curSelectMenuBtn = lastSelectMenuBtn;
+}
+
+void MenuController::CheckShowMissionBtn() {
+  if (UserInfor::Level() < 2) {
+    Tools::SetGroupState(MissionGroup.Get(), false);
+    return;
+  }
+  Tools::SetGroupState(MissionGroup.Get(), true);
+  UpdateMissionTips();
+}
+
+void MenuController::UpdateMissionTips() {
+  MissionController* missions = MissionController::Instance();
+  Tools::SetGroupState(MissionTipsGroup.Get(), missions && missions->IsShowMissionTips());
 }
 
 void MenuController::ClickSystemBackBtn() {

@@ -31,6 +31,10 @@ class MenuController : public SingletonScene<MenuController> {
   void ForceSwitchToMenu(MENUBTN curtype, const std::string& reason,
                          std::function<void()> OnComplete, bool immediately);
   void SetMenuGroup(bool state, bool setLaststate);
+  // The mission button from player level 2 on, with its red dot while a mission waits to be
+  // claimed.
+  void CheckShowMissionBtn();
+  void UpdateMissionTips();
   void ClickSystemBackBtn();
   // Clicks: allowed when no lock is held and the panel stack lets the menu switch.
   bool CanClick() const;
@@ -48,6 +52,8 @@ class MenuController : public SingletonScene<MenuController> {
   engine::Ref<engine::CanvasGroup> CurGroup;
   bool Active = true;
   std::map<std::string, int32_t> lockdic;
+  engine::Ref<engine::CanvasGroup> MissionGroup;
+  engine::Ref<engine::CanvasGroup> MissionTipsGroup;
   engine::Ref<engine::RectTransform> m_ScrollContent;
   // Daily, Premium, Main, Event, Challenge, left to right.
   std::vector<engine::Ref<engine::CanvasGroup>> BaseRectGroups;

@@ -25,18 +25,18 @@ TEST_F(MissingSaveTest, FirstStartMakesARecordForTheFirstRowUntilTheNextFourOClo
   engine::Clock::Set(D(2025, 6, 10, 3, 59, 59));
   auto* c = Make<MissingController>();
   c->PreLoadSaveProgressData();
-  ASSERT_TRUE(c->CurSaveData());
-  EXPECT_EQ(c->CurSaveData()->curid, "1");
-  EXPECT_EQ(c->CurSaveData()->ShowPop, 1);
-  EXPECT_EQ(c->CurSaveData()->TimeStr, "10/06/2025 04:00:00");
-  ASSERT_TRUE(c->CurMissingData());
-  EXPECT_EQ(c->CurMissingData()->ID, "1");
+  ASSERT_TRUE(c->curSaveData);
+  EXPECT_EQ(c->curSaveData->curid, "1");
+  EXPECT_EQ(c->curSaveData->ShowPop, 1);
+  EXPECT_EQ(c->curSaveData->TimeStr, "10/06/2025 04:00:00");
+  ASSERT_TRUE(c->curMissingData);
+  EXPECT_EQ(c->curMissingData->ID, "1");
   EXPECT_EQ(StoredRecord().TimeStr, "10/06/2025 04:00:00");
 
   // At 04:00 exactly the next turn is tomorrow's.
   engine::Clock::Set(D(2025, 6, 10, 4, 0, 0));
   c->PreLoadSaveProgressData();
-  EXPECT_EQ(c->CurSaveData()->TimeStr, "11/06/2025 04:00:00");
+  EXPECT_EQ(c->curSaveData->TimeStr, "11/06/2025 04:00:00");
 }
 
 TEST_F(MissingSaveTest, AStoredDayThatGoesOnIsReadBackUnchanged) {
@@ -48,11 +48,11 @@ TEST_F(MissingSaveTest, AStoredDayThatGoesOnIsReadBackUnchanged) {
   Store(Key(), text);
   auto* c = Make<MissingController>();
   c->PreLoadSaveProgressData();
-  ASSERT_TRUE(c->CurSaveData());
-  EXPECT_EQ(MessageParser::ParseToString(*c->CurSaveData()), text);
-  EXPECT_EQ(c->CurMissingData()->ID, "2");
-  EXPECT_EQ(c->NextTime(), D(2025, 6, 11, 4, 0, 0));
-  EXPECT_FALSE(c->IsWaiting());
+  ASSERT_TRUE(c->curSaveData);
+  EXPECT_EQ(MessageParser::ParseToString(*c->curSaveData), text);
+  EXPECT_EQ(c->curMissingData->ID, "2");
+  EXPECT_EQ(c->NextTime, D(2025, 6, 11, 4, 0, 0));
+  EXPECT_FALSE(c->IsWaiting);
   EXPECT_EQ(Stored(Key()), text);
 }
 
@@ -62,9 +62,9 @@ TEST_F(MissingSaveTest, UnparsableTextIsDeletedAndAFreshRecordStarts) {
   auto* c = Make<MissingController>();
   c->PreLoadSaveProgressData();
   EXPECT_TRUE(FailureLogged());
-  ASSERT_TRUE(c->CurSaveData());
-  EXPECT_EQ(c->CurSaveData()->curid, "1");
-  EXPECT_EQ(c->CurSaveData()->ShowPop, 1);
+  ASSERT_TRUE(c->curSaveData);
+  EXPECT_EQ(c->curSaveData->curid, "1");
+  EXPECT_EQ(c->curSaveData->ShowPop, 1);
   EXPECT_EQ(StoredRecord().curid, "1");
 }
 
@@ -75,7 +75,7 @@ TEST_F(MissingSaveTest, DayTurnRotatesTheNamesOfALostItemAndResetsTheDay) {
                R"("itemNames":["A","B","C","D"],"ShowPop":0})");
   auto* c = Make<MissingController>();
   c->PreLoadSaveProgressData();
-  const auto& s = *c->CurSaveData();
+  const auto& s = *c->curSaveData;
   EXPECT_EQ(s.itemNames, (std::vector<std::string>{"C", "D", "A", "B"}));
   EXPECT_EQ(s.isInit, 1);
   EXPECT_EQ(s.curMaxFinishedCount, 2);
@@ -88,10 +88,10 @@ TEST_F(MissingSaveTest, DayTurnRotatesTheNamesOfALostItemAndResetsTheDay) {
   Store(Key(), R"({"isShowMissing":0,"curid":"","curMaxFinishedCount":2,"curFinishedCount":2,)"
                R"("TimeStr":"","isInit":1,"itemNames":["A","B"]})");
   c->PreLoadSaveProgressData();
-  EXPECT_EQ(c->CurSaveData()->curid, "1");
-  EXPECT_EQ(c->CurSaveData()->isInit, 0);
-  EXPECT_EQ(c->CurSaveData()->curMaxFinishedCount, 0);
-  EXPECT_EQ(c->CurSaveData()->itemNames, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(c->curSaveData->curid, "1");
+  EXPECT_EQ(c->curSaveData->isInit, 0);
+  EXPECT_EQ(c->curSaveData->curMaxFinishedCount, 0);
+  EXPECT_EQ(c->curSaveData->itemNames, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST_F(MissingSaveTest, DailyCapWaitsForFourOClockWhileTheGameRuns) {
@@ -102,13 +102,13 @@ TEST_F(MissingSaveTest, DailyCapWaitsForFourOClockWhileTheGameRuns) {
                R"("TimeStr":"11/06/2025 04:00:00","isInit":1,"itemNames":["A"]})");
   auto* c = Make<MissingController>();
   c->PreLoadSaveProgressData();
-  EXPECT_TRUE(c->IsWaiting());
-  EXPECT_EQ(c->CurSaveData()->curFinishedCount, 3);
+  EXPECT_TRUE(c->IsWaiting);
+  EXPECT_EQ(c->curSaveData->curFinishedCount, 3);
   Frames(60 * 2);
-  EXPECT_TRUE(c->IsWaiting());
+  EXPECT_TRUE(c->IsWaiting);
   Frames(60 * 3);
-  EXPECT_FALSE(c->IsWaiting());
-  EXPECT_EQ(c->CurSaveData()->curFinishedCount, 0);
+  EXPECT_FALSE(c->IsWaiting);
+  EXPECT_EQ(c->curSaveData->curFinishedCount, 0);
   EXPECT_EQ(StoredRecord().TimeStr, "12/06/2025 04:00:00");
 }
 

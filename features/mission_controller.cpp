@@ -1,0 +1,172 @@
+#include "features/mission_controller.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/random.h"
+#include "foundation/data_manager.h"
+#include "foundation/game_setting_data.h"
+#include "foundation/message_parser.h"
+#include "foundation/playerprefs_manager.h"
+#include "foundation/prefs_constant_var.h"
+#include "foundation/time_util.h"
+#include "foundation/tools.h"
+#include "foundation/user_infor.h"
+#include "menu/menu_controller.h"
+
+namespace game {
+
+namespace {
+
+// A cat mission leads the missions of its box class.
+int32_t SortType(int32_t type) {
+  return type == static_cast<int32_t>(MissionType::FindCat) ? -10 : type;
+}
+
+// Stored indexes are outside input: any value lands inside [0, n).
+int32_t Wrap(int64_t index, int64_t n) { return static_cast<int32_t>(((index % n) + n) % n); }
+
+}  // namespace
+
+void MissionController::PreLoadSaveData() {
+  curSaveData.reset();
+  auto* prefs = PlayerprefsManager::Instance();
+  const std::string text = prefs->GetValueString(PrefsConstantVar::MissionSaveData, "");
+  if (!text.empty()) {
+    curSaveData = MessageParser::ParseMessage<SaveMissionData>(text, false, "Mission");
+    if (!curSaveData && text != "null") prefs->RemoveKey(PrefsConstantVar::MissionSaveData);
+  }
+
+  std::optional<engine::DateTime> stored;
+  if (curSaveData && !curSaveData->TimeStr.empty() && !curSaveData->sortKeys.empty())
+    stored = engine::DateTime::ParseStored(curSaveData->TimeStr);
+  if (stored && *stored > TimeUtil::Now()) {
+    NextTime = *stored;
+    CurMissionDic.clear();
+    SortMissionData.clear();
+    // A mission whose row a table update removed is left out.
+    for (const auto& [type, info] : curSaveData->missiondic) {
+      if (auto row = DataManager::GetMissionDataById(info.missionid))
+        CurMissionDic.insert_or_assign(row->mMissionType, row);
+    }
+    for (int32_t type : curSaveData->sortKeys) {
+      auto it = CurMissionDic.find(type);
+      if (it != CurMissionDic.end()) SortMissionData.push_back(it->second);
+    }
+  } else {
+    RefreshInfo();
+  }
+
+  if (MenuController* menu = MenuController::Instance()) menu->CheckShowMissionBtn();
+}
+
+void MissionController::RefreshInfo() {
+  IsWaiting = false;
+  NextTime = TimeUtil::GetNextRefreshTime(TimeUtil::Now());
+  const std::string timeStr = NextTime.ToStoredString();
+
+  const RowList<MissionData>* table = DataManager::GetMissionDataList();
+  if (!table || static_cast<int32_t>(table->size()) < SelectMissionCount) return;
+
+  std::vector<int32_t> groups;
+  for (const auto& row : *table)
+    if (std::find(groups.begin(), groups.end(), row->GroupID) == groups.end())
+      groups.push_back(row->GroupID);
+  auto drop = [&](int32_t group) {
+    groups.erase(std::remove(groups.begin(), groups.end(), group), groups.end());
+  };
+  if (GameSettingData::IsShowFindCat()) {
+    if (static_cast<int32_t>(groups.size()) > SelectMissionCount)
+      drop(engine::Random::Range(0, 100) <= 50 ? 3 : 2);
+  } else {
+    drop(0);
+  }
+
+  RowList<MissionData> rows = *table;
+  Tools::Shuffle(groups);
+  Tools::Shuffle(rows);
+  CurMissionDic.clear();
+
+  if (curSaveData) {
+    if (curSaveData->gruopList.size() != groups.size()) {
+      curSaveData->gruopList = groups;
+      curSaveData->curGroupindex = 0;
+    }
+    curSaveData->TimeStr = timeStr;
+    curSaveData->missiondic.clear();
+    curSaveData->sortKeys.clear();
+  } else {
+    curSaveData.emplace();
+    curSaveData->gruopList = groups;
+    curSaveData->TimeStr = timeStr;
+    curSaveData->AutoShowPop = 1;
+  }
+
+  auto& save = *curSaveData;
+  const int64_t n = static_cast<int64_t>(save.gruopList.size());
+  if (n > 0) {
+    const int32_t start = Wrap(save.curGroupindex, n);
+    for (int32_t i = 0; i < SelectMissionCount; ++i) {
+      const int32_t group = save.gruopList[Wrap(int64_t{start} + i, n)];
+      auto it = std::find_if(rows.begin(), rows.end(),
+                             [&](const auto& row) { return row->GroupID == group; });
+      if (it == rows.end()) continue;  // a group without rows gives no mission that day
+      const auto& row = *it;
+      save.missiondic.insert_or_assign(row->mMissionType, MissionInfo{row->ID, 0, 0, 0});
+      CurMissionDic.insert_or_assign(row->mMissionType, row);
+    }
+    save.curGroupindex = Wrap(int64_t{start} + SelectMissionCount, n);
+  }
+
+  SortMissionData.clear();
+  for (const auto& [type, row] : CurMissionDic) SortMissionData.push_back(row);
+  std::stable_sort(SortMissionData.begin(), SortMissionData.end(),
+                   [](const auto& a, const auto& b) {
+                     if (a->mBox != b->mBox) return a->mBox < b->mBox;
+                     return SortType(a->mMissionType) < SortType(b->mMissionType);
+                   });
+  for (const auto& row : SortMissionData) save.sortKeys.push_back(row->mMissionType);
+  SaveMissionDataInfo();
+}
+
+void MissionController::SaveMissionDataInfo() {
+  auto* prefs = PlayerprefsManager::Instance();
+  if (!curSaveData) {
+    if (prefs->HasKey(PrefsConstantVar::MissionSaveData))
+      prefs->RemoveKey(PrefsConstantVar::MissionSaveData);
+    return;
+  }
+  prefs->SetValueString(PrefsConstantVar::MissionSaveData,
+                        MessageParser::ParseToString(*curSaveData), true);
+}
+
+bool MissionController::isHaveMission() const {
+  return curSaveData && !CurMissionDic.empty() && UserInfor::Level() > 1;
+}
+
+bool MissionController::IsShowMissionTips() const {
+  if (!isHaveMission()) return false;
+  for (const auto& [type, info] : curSaveData->missiondic)
+    if (info.curstate == 1) return true;
+  return false;
+}
+
+bool MissionController::IsMissionFinished() const {
+  if (!curSaveData) return true;
+  for (const auto& [type, info] : curSaveData->missiondic)
+    if (info.curstate != 2) return false;
+  return true;
+}
+
+engine::TimeSpan MissionController::GetRemainingTime() const {
+  const engine::TimeSpan left = NextTime - TimeUtil::Now();
+  return left < engine::TimeSpan::Zero() ? engine::TimeSpan::Zero() : left;
+}
+
+MissionInfo* MissionController::getMissionInfoByType(int32_t missiontype) {
+  if (!curSaveData) return nullptr;
+  auto it = curSaveData->missiondic.find(missiontype);
+  return it == curSaveData->missiondic.end() ? nullptr : &it->second;
+}
+
+}  // namespace game

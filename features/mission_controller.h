@@ -1,0 +1,48 @@
+#pragma once
+// The four daily missions, drawn at 04:00 from rotating groups of the mission table. Here so
+// far: the stored record, its load at scene start, the day's draw and the reads the menu and
+// the level screen make.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/data/date_time.h"
+#include "engine/data/ordered_map.h"
+#include "features/save_mission_data.h"
+#include "foundation/singleton.h"
+#include "foundation/table_rows_modes.h"
+
+namespace game {
+
+class MissionController : public SingletonScene<MissionController> {
+ public:
+  // Once at the game scene's start: keeps today's missions or draws a new day, then lets the
+  // menu show or hide its mission button.
+  void PreLoadSaveData();
+  // Draws today's missions and saves; nothing without at least four mission rows.
+  void RefreshInfo();
+  // Writes the record, or deletes the key when there is none.
+  void SaveMissionDataInfo();
+
+  // Reads.
+  // A record with missions, and the player past the first level.
+  bool isHaveMission() const;
+  bool IsShowMissionTips() const;
+  bool IsMissionFinished() const;
+  engine::TimeSpan GetRemainingTime() const;
+  MissionInfo* getMissionInfoByType(int32_t missiontype);
+
+  std::optional<SaveMissionData> curSaveData;
+  engine::DateTime NextTime;
+  engine::OrderedMap<int32_t, std::shared_ptr<MissionData>> CurMissionDic;  // by mission type
+  std::vector<std::shared_ptr<MissionData>> SortMissionData;                // display order
+
+ private:
+  int32_t SelectMissionCount = 4;
+  engine::TimeSpan remainingtime;
+  bool IsWaiting = false;
+};
+
+}  // namespace game
