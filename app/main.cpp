@@ -20,6 +20,7 @@
 #include "engine/ui/register_ui.h"
 #include "engine/ui/text_registration.h"
 #include "engine/world/world_registration.h"
+#include "foundation/data_manager.h"
 #include "interface/game_scene.h"
 #include "interface/interface_registration.h"
 
@@ -44,7 +45,9 @@ int main(int argc, char** argv) {
   engine::RegisterWorldComponents();
   engine::RegisterAnimComponents();
   game::RegisterInterfaceComponents();
-  // Until the start-up scene exists, the game scene is entered directly.
+  // Until the start-up scene exists, the tables are read here and the game scene is entered
+  // directly.
+  game::DataManager::InitData(nullptr);
   game::GameScene::Register();
   rt.LoadSceneNow("GameScene");
 

@@ -9,11 +9,17 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
+#include "features/event_controller.h"
+#include "features/limit_mission_controller.h"
+#include "features/missing_controller.h"
+#include "features/mission_controller.h"
 #include "foundation/game_define.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_controller.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
+#include "menu/collect_controller.h"
+#include "menu/daily_controller.h"
 #include "menu/menu_controller.h"
 
 namespace game {
@@ -65,6 +71,12 @@ void GameScene::BuildScene() {
   rt.BeginBatch();
   engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
+  engine::GameObject::Create("EventController")->AddComponent<EventController>();
+  engine::GameObject::Create("DailyController")->AddComponent<DailyController>();
+  engine::GameObject::Create("CollectController")->AddComponent<CollectController>();
+  engine::GameObject::Create("MissingController")->AddComponent<MissingController>();
+  engine::GameObject::Create("MissionController")->AddComponent<MissionController>();
+  engine::GameObject::Create("LimitMissionController")->AddComponent<LimitMissionController>();
   BuildInterface();
   rt.EndBatch();
 }

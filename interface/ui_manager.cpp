@@ -8,6 +8,10 @@
 #include "engine/core/runtime.h"
 #include "engine/data/kv_store.h"
 #include "engine/input/input.h"
+#include "features/event_controller.h"
+#include "features/limit_mission_controller.h"
+#include "features/missing_controller.h"
+#include "features/mission_controller.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
@@ -20,6 +24,8 @@
 #include "interface/ui_pos_change.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
+#include "menu/collect_controller.h"
+#include "menu/daily_controller.h"
 #include "menu/menu_controller.h"
 
 namespace game {
@@ -368,6 +374,15 @@ void UIManager::Start() {
     menu->StartShowInit(RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize());
   // The save preloads, in this order, before any page shows.
   if (LevelController* levels = LevelController::Instance()) levels->PreLoadSaveProgressData();
+  if (EventController* events = EventController::Instance()) events->PreLoadSaveProgressData();
+  if (DailyController* daily = DailyController::Instance()) daily->PreLoadSaveProgressData();
+  if (CollectController* collect = CollectController::Instance())
+    collect->PreLoadSaveProgressData();
+  if (MissingController* missing = MissingController::Instance())
+    missing->PreLoadSaveProgressData();
+  if (MissionController* missions = MissionController::Instance()) missions->PreLoadSaveData();
+  if (LimitMissionController* limits = LimitMissionController::Instance())
+    limits->PreLoadSaveProgressData();
   if (ui_home) ui_home->ShowUI();
   if (UseNewEvent()) {
     if (ui_eventnew) ui_eventnew->ShowUI();
