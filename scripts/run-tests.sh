@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc)
+jobs=${SPYGLASS_JOBS:-$(nproc)}
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 # A short libFuzzer run of the dependency file readers (scripts/fuzz.sh 60 for the full minute).
