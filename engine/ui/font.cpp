@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "engine/core/console.h"
@@ -55,6 +56,8 @@ FontPtr Font::Load(std::string name, std::string regularPath, std::string boldPa
   if (!lib) return nullptr;
   for (int i = 0; i < 4; ++i) {
     if (f->paths_[i].empty()) continue;
+    // A style file the machine lacks is not a fault: the regular face draws that style.
+    if (i > 0 && !std::filesystem::exists(f->paths_[i])) continue;
     FT_Face face = nullptr;
     if (FT_New_Face(lib, f->paths_[i].c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
       if (face) FT_Done_Face(face);

@@ -290,6 +290,21 @@ TEST(HtmlColorTest, ParsesHexAndNames) {
 
 namespace {
 
+TEST(FontFilesTest, AStyleFileTheMachineLacksFallsBackQuietly) {
+  engine::Console::SetStderrEnabled(false);
+  engine::ConsoleCapture console;
+  std::string dir = engine::Fonts::FontDir() + "/";
+  auto f = engine::Font::Load("NoStyles", dir + "DejaVuSans.ttf", dir + "NoSuchBold.ttf",
+                              dir + "NoSuchItalic.ttf", "");
+  ASSERT_TRUE(f);
+  EXPECT_NEAR(f->Glyph(U'W', 24, engine::FontStyle::Bold).advance,
+              f->Glyph(U'W', 24, engine::FontStyle::Normal).advance, 1e-4f);
+  EXPECT_TRUE(console.Lines(engine::LogChannel::Error).empty());
+  // The regular face itself is required.
+  EXPECT_FALSE(engine::Font::Load("NoRegular", dir + "NoSuchRegular.ttf", "", "", ""));
+  EXPECT_EQ(console.Lines(engine::LogChannel::Error).size(), 1u);
+}
+
 TEST(FontMemoryTest, LoadsFromBytesAndRefusesGarbage) {
   engine::Console::SetStderrEnabled(false);
   engine::ConsoleCapture console;
@@ -302,7 +317,11 @@ TEST(FontMemoryTest, LoadsFromBytesAndRefusesGarbage) {
   EXPECT_NEAR(f->Glyph(U'A', 20).advance, engine::Fonts::Default()->Glyph(U'A', 20).advance, 1e-4f);
   EXPECT_FALSE(engine::Font::LoadFromMemory("Junk", {1, 2, 3, 4}));
   EXPECT_FALSE(engine::Font::LoadFromMemory("Empty", {}));
-  EXPECT_EQ(console.Lines(engine::LogChannel::Error).size(), 2u);
+  // Only the two refusals count: the machine's installed font styles may add lines of their own.
+  size_t refusals = 0;
+  for (const auto& line : console.Lines(engine::LogChannel::Error))
+    if (line.find("Font could not be read: ") != std::string::npos) ++refusals;
+  EXPECT_EQ(refusals, 2u);
 }
 
 }  // namespace
