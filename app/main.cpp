@@ -10,19 +10,19 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/anim/anim_assets.h"
+#include "engine/content/anim_registration.h"
+#include "engine/content/register_ui.h"
+#include "engine/content/text_registration.h"
+#include "engine/content/world_registration.h"
 #include "engine/core/console.h"
 #include "engine/core/parse_args.h"
 #include "engine/core/runtime.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/present/window.h"
-#include "engine/ui/register_ui.h"
-#include "engine/ui/text_registration.h"
-#include "engine/world/world_registration.h"
 #include "foundation/data_manager.h"
-#include "interface/game_scene.h"
 #include "interface/interface_registration.h"
+#include "scenes/game_scene.h"
 
 int main(int argc, char** argv) {
   engine::AppOptions options;

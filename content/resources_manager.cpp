@@ -8,6 +8,7 @@
 #include "content/bundles/asset_bundle_info.h"
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/bundles/hash_util.h"
+#include "content/bundles/language_bundle.h"
 #include "content/native/platform.h"
 #include "content/update/download_helper.h"
 #include "content/update/file_update_helper.h"
@@ -19,7 +20,6 @@
 #include "engine/world/assets.h"
 #include "foundation/data_manager.h"
 #include "foundation/data_reader.h"
-#include "foundation/language_bundle.h"
 #include "foundation/localization_manager.h"
 #include "foundation/quality_manager.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/random.h"
+#include "engine/core/runtime.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/message_parser.h"
@@ -12,9 +13,18 @@
 #include "foundation/time_util.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
-#include "menu/menu_controller.h"
 
 namespace game {
+
+engine::UIEvent<>& MissionController::OnMissionsLoaded() {
+  static engine::UIEvent<> event;
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    engine::Runtime::Get().AddResetHook([] { event.RemoveAllListeners(); });
+  }
+  return event;
+}
 
 namespace {
 
@@ -57,7 +67,7 @@ void MissionController::PreLoadSaveData() {
     RefreshInfo();
   }
 
-  if (MenuController* menu = MenuController::Instance()) menu->CheckShowMissionBtn();
+  OnMissionsLoaded().Invoke();
 }
 
 void MissionController::RefreshInfo() {

@@ -10,6 +10,7 @@
 
 #include "engine/data/date_time.h"
 #include "engine/data/ordered_map.h"
+#include "engine/ui/ui_event.h"
 #include "features/save_mission_data.h"
 #include "foundation/singleton.h"
 #include "foundation/table_rows_modes.h"
@@ -18,9 +19,10 @@ namespace game {
 
 class MissionController : public SingletonScene<MissionController> {
  public:
-  // Once at the game scene's start: keeps today's missions or draws a new day, then lets the
-  // menu show or hide its mission button.
+  // Once at the game scene's start: keeps today's missions or draws a new day, then raises
+  // OnMissionsLoaded (the menu shows or hides its mission button).
   void PreLoadSaveData();
+  static engine::UIEvent<>& OnMissionsLoaded();
   // Draws today's missions and saves; nothing without at least four mission rows.
   void RefreshInfo();
   // Writes the record, or deletes the key when there is none.

@@ -1,5 +1,5 @@
 #pragma once
-// The operating-system API level, as the native host bridge reports it.
+// The operating-system API level, as the native host reports it.
 
 #include <cstdint>
 

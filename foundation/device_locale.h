@@ -1,6 +1,6 @@
 #pragma once
-// The device's locale as the bridge to the native host reports it (Platform::GetCountry and
-// Platform::GetLanguage).
+// The device's locale as the native host reports it, and the language the host's push
+// notifications use. Foundation asks the host itself; the bridge (Platform) forwards here.
 
 #include <string>
 
@@ -10,5 +10,7 @@ namespace game {
 std::string DeviceCountry();
 // The locale's language code; "en" when it cannot be read.
 std::string DeviceLanguage();
+// Not sent when the code is empty, nor without a reachable host activity.
+void SetPushLocalizationCode(const std::string& code);
 
 }  // namespace game

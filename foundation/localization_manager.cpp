@@ -2,10 +2,10 @@
 
 #include <cctype>
 
-#include "content/native/platform.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "foundation/data_manager.h"
+#include "foundation/device_locale.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/str_dictionary.h"
@@ -51,7 +51,7 @@ engine::FontPtr LocalizationManager::BuiltinFont() {
 }
 
 std::string LocalizationManager::GetSystemLanguage() {
-  std::string lang = Platform::GetLanguage();
+  std::string lang = DeviceLanguage();
   if (!lang.empty())
     PlayerprefsManager::Instance()->SetValueString(PrefsConstantVar::SystemLanguageCode, lang,
                                                    true);
@@ -77,12 +77,12 @@ void LocalizationManager::LoadLanguage(LocalizationType type, std::function<void
   if (!row || !row->IsValid()) {
     // No usable row, not even English's: the built-in font in English.
     UserInfor::SetLocalization(LocalizationType::en);
-    Platform::SetPushLocalizationCode(StrDictionary::LanguageName(UserInfor::Localization()));
+    SetPushLocalizationCode(StrDictionary::LanguageName(UserInfor::Localization()));
     LoadDefaultLanguage(std::move(onComplete));
     return;
   }
   const std::string bundleName = row->bundleName;
-  Platform::SetPushLocalizationCode(StrDictionary::LanguageName(UserInfor::Localization()));
+  SetPushLocalizationCode(StrDictionary::LanguageName(UserInfor::Localization()));
   if (bundleName == "en" || bundleName == "es_Font") {
     LoadDefaultLanguage(std::move(onComplete));
     return;

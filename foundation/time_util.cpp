@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "engine/data/format.h"
 
 namespace game {

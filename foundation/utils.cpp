@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "engine/data/utf8.h"
 
 namespace game {

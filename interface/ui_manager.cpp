@@ -8,110 +8,52 @@
 #include "engine/core/runtime.h"
 #include "engine/data/kv_store.h"
 #include "engine/input/input.h"
-#include "features/event_controller.h"
-#include "features/limit_mission_controller.h"
-#include "features/missing_controller.h"
-#include "features/mission_controller.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
-#include "gameplay/game_manager.h"
-#include "gameplay/level_controller.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_pos_change.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
-#include "menu/collect_controller.h"
-#include "menu/daily_controller.h"
-#include "menu/menu_controller.h"
 
 namespace game {
 
 namespace {
 
-engine::UIEvent<>& StaticEvent(int which) {
-  static engine::UIEvent<> events[2];
+struct StaticEvents {
+  engine::UIEvent<> bannerChanged, rectChanged, backKeyUnclaimed;
+  engine::UIEvent<engine::Vec2> relayout;
+};
+
+StaticEvents& Events() {
+  static StaticEvents events;
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
-    engine::Runtime::Get().AddResetHook([] {
-      events[0].RemoveAllListeners();
-      events[1].RemoveAllListeners();
-    });
+    engine::Runtime::Get().AddResetHook([] { events = StaticEvents(); });
   }
-  return events[which];
+  return events;
 }
 
 }  // namespace
 
-engine::UIEvent<>& UIManager::OnBannerChanged() { return StaticEvent(0); }
-engine::UIEvent<>& UIManager::OnRectChanged() { return StaticEvent(1); }
+engine::UIEvent<>& UIManager::OnBannerChanged() { return Events().bannerChanged; }
+engine::UIEvent<>& UIManager::OnRectChanged() { return Events().rectChanged; }
+engine::UIEvent<engine::Vec2>& UIManager::OnRelayout() { return Events().relayout; }
+engine::UIEvent<>& UIManager::OnBackKeyUnclaimed() { return Events().backKeyUnclaimed; }
 
 // ---- the panel table ----
 
-void UIManager::AddRecord(const std::string& name, UIGroupType type, int32_t order,
-                          int32_t threshold) {
-  // The top reward box is a second copy of the reward-box template.
-  std::string path = name == "TopBoxPanel" ? "UI/BoxPanel" : "UI/" + name;
-  UIDataDic[name] = std::make_shared<UIData>(name, type, order, path, threshold);
-}
-
 void UIManager::BuildTable() {
-  using G = UIGroupType;
   UIDataDic.clear();
-  AddRecord("HomePanel", G::BaseRoot, 3, -10);
-  AddRecord("EventPanel", G::BaseRoot, 4, -10);
-  AddRecord("EventNewPanel", G::BaseRoot, 4, -10);
-  AddRecord("ChallengePanel", G::BaseRoot, 5, -10);
-  AddRecord("DailyPanel", G::BaseRoot, 1, -10);
-  AddRecord("PremiumPanel", G::BaseRoot, 2, -10);
-  AddRecord("GamePlayPanel", G::UIRoot, 1, 1000);
-  AddRecord("ChoiceGamePanel", G::UIRoot, 2, 1000);
-  AddRecord("ChallengeLevelPanel", G::UIRoot, 3, 1000);
-  AddRecord("PremiumBuyPanel", G::UIRoot, 5, 1000);
-  AddRecord("OutOfCoinPanel", G::UIRoot, 6, 1000);
-  AddRecord("StartGrayMapInfoPanel", G::TopPop, 101, 1000);
-  AddRecord("StartInfoPanel", G::TopPop, 101, 1000);
-  AddRecord("CoinInfoPanel", G::TopPop, 102, 1000);
-  AddRecord("NewAreaPanel", G::TopPop, 103, 1000);
-  AddRecord("DailyBonusPanel", G::TopPop, 104, 1000);
-  AddRecord("EventPopPanel", G::TopPop, 105, 1000);
-  AddRecord("EventTipsPanel", G::TopPop, 106, 1000);
-  AddRecord("LimitMissionStartInfoPanel", G::TopPop, 107, 1000);
-  AddRecord("CatResultPanel", G::TopPop, 200, 1000);
-  AddRecord("ResultPanel", G::TopPop, 200, 1000);
-  AddRecord("TimeOutPanel", G::TopPop, 201, 1000);
-  AddRecord("EventResultPanel", G::TopPop, 202, 1000);
-  AddRecord("SettingPanel", G::TopPop, 203, 1000);
-  AddRecord("BuyToolPanel", G::TopPop, 204, 1000);
-  AddRecord("BoxPanel", G::TopPop, 205, 1000);
-  AddRecord("DownloadPanel", G::TopPop, 206, 1000);
-  AddRecord("MissingPanel", G::TopPop, 207, 1000);
-  AddRecord("StorePanel", G::TopPop, 208, 1000);
-  AddRecord("MatchPopPanel", G::TopPop, 209, 1000);
-  AddRecord("MissionPanel", G::TopPop, 210, 100);
-  AddRecord("FindCoinPanel", G::TopPop, 211, 100);
-  AddRecord("LimitMissionPanel", G::TopPop, 212, 1000);
-  AddRecord("LifeOutPanel", G::TopPop, 213, 1000);
-  AddRecord("CatBoxPanel", G::TopPop, 216, 1000);
-  AddRecord("ProgressBoxPanel", G::TopPop, 250, 100);
-  AddRecord("GameAdsPanel", G::TopPop, 300, -10);
-  AddRecord("RatePanel", G::TipsPop, 1, 1000);
-  AddRecord("TipsPanel", G::TipsPop, 2, 1000);
-  AddRecord("CollectTipsPanel", G::TipsPop, 3, 1000);
-  AddRecord("UpgradePanel", G::TipsPop, 4, 1000);
-  AddRecord("CollectPanel", G::TipsPop, 10, 1000);
-  AddRecord("TopBoxPanel", G::TipsPop, 11, 1000);
-  AddRecord("ExitPanel", G::TipsPop, 12, 1000);
-  AddRecord("CatNewShowPanel", G::TipsPop, 13, 1000);
-  AddRecord("CloudPanel", G::LoadWaitCanvas, 100, -10);
-  AddRecord("ConnectPanel", G::LoadWaitCanvas, 101, -10);
-  AddRecord("BannerPanel", G::LoadWaitCanvas, 98, -10);
-  AddRecord("AdsPanel", G::LoadWaitCanvas, 99, -10);
-  AddRecord("LoadingPanel", G::LoadWaitCanvas, 200, -10);
+  for (const PanelDef& def : panelDefs) {
+    std::string path = def.path.empty() ? "UI/" + def.name : def.path;
+    UIDataDic[def.name] =
+        std::make_shared<UIData>(def.name, def.layer, def.order, path, def.destroyThreshold);
+  }
 }
 
 std::shared_ptr<UIData> UIManager::GetUIData(const std::string& uiname) const {
@@ -271,7 +213,7 @@ void UIManager::Update() {
     top->ClickSystemBackBtn();
     return;
   }
-  if (MenuController* menu = MenuController::Instance()) menu->ClickSystemBackBtn();
+  OnBackKeyUnclaimed().Invoke();
 }
 
 // ---- screen and banner ----
@@ -281,19 +223,23 @@ engine::RectTransform* UIManager::RootRect() {
   return mRootRect.Get();
 }
 
+engine::Vec2 UIManager::RootSize() {
+  return RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize();
+}
+
 engine::GraphicRaycaster* UIManager::GetGraphicRaycaster() {
   if (!graphicRaycaster) graphicRaycaster = gameObject()->GetComponent<engine::GraphicRaycaster>();
   return graphicRaycaster.Get();
 }
 
 float UIManager::GetBGMinScale() {
-  engine::Vec2 size = RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize();
+  engine::Vec2 size = RootSize();
   if (size.y >= 2496 || size.x >= 2048) return 1;
   return std::max(size.x / 2048.0f, size.y / 2496.0f);
 }
 
 engine::Vec2 UIManager::GetScreenVectorByUI(float x, float y) {
-  engine::Vec2 size = RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize();
+  engine::Vec2 size = RootSize();
   return {x * engine::Device::ScreenWidth() / size.x, y * engine::Device::ScreenHeight() / size.y};
 }
 
@@ -364,25 +310,14 @@ void UIManager::Start() {
   started_ = true;
   CheckCatAdOnce();
   if (uibanner) {
-    if (GameManager::CanShowBanner() || !GameSettingData::IsShowFindCat())
+    if (CanShowBanner() || !GameSettingData::IsShowFindCat())
       uibanner->ShowUI();
     else
       uibanner->ShowNoBanner();
   }
-  if (GameManager* director = GameManager::Instance()) director->PreLoadData();
-  if (MenuController* menu = MenuController::Instance())
-    menu->StartShowInit(RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize());
-  // The save preloads, in this order, before any page shows.
-  if (LevelController* levels = LevelController::Instance()) levels->PreLoadSaveProgressData();
-  if (EventController* events = EventController::Instance()) events->PreLoadSaveProgressData();
-  if (DailyController* daily = DailyController::Instance()) daily->PreLoadSaveProgressData();
-  if (CollectController* collect = CollectController::Instance())
-    collect->PreLoadSaveProgressData();
-  if (MissingController* missing = MissingController::Instance())
-    missing->PreLoadSaveProgressData();
-  if (MissionController* missions = MissionController::Instance()) missions->PreLoadSaveData();
-  if (LimitMissionController* limits = LimitMissionController::Instance())
-    limits->PreLoadSaveProgressData();
+  // The director's and the menu's start, then the save preloads, before any page shows.
+  for (const auto& step : startSteps)
+    if (step) step();
   if (ui_home) ui_home->ShowUI();
   if (UseNewEvent()) {
     if (ui_eventnew) ui_eventnew->ShowUI();
@@ -393,7 +328,7 @@ void UIManager::Start() {
 
 void UIManager::StartShow() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayMainMusic();
-  if (GameManager::CanShowBanner()) Platform::ShowBanner();
+  if (CanShowBanner()) Platform::ShowBanner();
   AfterShowInit = true;
 }
 
@@ -412,10 +347,7 @@ void UIManager::Relayout(bool /*premiumFirst*/) {
     if (uibanner) uibanner->RefreshBanner();
     OnBannerChanged().Invoke();
   }
-  if (MenuController* menu = MenuController::Instance()) {
-    menu->ChangeSize(RootRect() ? RootRect()->rect().size() : UIPosChange::GetUIScreenSize(), true);
-    menu->UpdateBottomHeight();
-  }
+  OnRelayout().Invoke(RootSize());
   OnRectChanged().Invoke();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/ui/ui_event.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/singleton.h"
+#include "interface/panel_def.h"
 #include "interface/ui_base.h"
 #include "interface/ui_data.h"
 #include "interface/ui_group.h"
@@ -84,6 +85,8 @@ class UIManager : public SingletonScene<UIManager>,
 
   // Screen, banner and start-up.
   engine::RectTransform* RootRect();
+  // The root's size, or the screen's in interface units before the root exists.
+  engine::Vec2 RootSize();
   void ShowBanner();
   void StartShow();
   void OnBannerShow() { Relayout(false); }
@@ -105,6 +108,17 @@ class UIManager : public SingletonScene<UIManager>,
   // Raised after a size change recomputed the banner area, and after every relayout.
   static engine::UIEvent<>& OnBannerChanged();
   static engine::UIEvent<>& OnRectChanged();
+  // Raised in every relayout before OnRectChanged, with the root's size (the menu lays out).
+  static engine::UIEvent<engine::Vec2>& OnRelayout();
+  // The back key with no panel on the stack (the menu takes it).
+  static engine::UIEvent<>& OnBackKeyUnclaimed();
+
+  // Set by the scene builder before the manager wakes, from the scene table: the panel
+  // records, the start steps of the scene's controllers in their order (the save preloads
+  // among them), and the director's banner rule (none: no banner).
+  std::vector<PanelDef> panelDefs;
+  std::vector<std::function<void()>> startSteps;
+  std::function<bool()> canShowBanner;
 
   std::function<void(UIBase*)> OnUIShowUp;
   std::function<void(UIBase*)> OnUIClose;
@@ -150,7 +164,7 @@ class UIManager : public SingletonScene<UIManager>,
 
  private:
   void BuildTable();
-  void AddRecord(const std::string& name, UIGroupType type, int32_t order, int32_t threshold);
+  bool CanShowBanner() const { return canShowBanner && canShowBanner(); }
   UIBase* CreatePanel(const std::string& uiName, engine::GameObject* adopt);
   void CheckCatAdOnce();
   // Drops stack entries whose panel was destroyed behind the manager's back.

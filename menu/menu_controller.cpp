@@ -98,6 +98,29 @@ void MenuController::MoveToMenu(float target, std::function<void()> callback, bo
   mMoveSpeed = 0;
 }
 
+void MenuController::Awake() {
+  SingletonScene<MenuController>::Awake();
+  // Only the live menu answers; a replaced one leaves at its destruction.
+  missionsListener_ = MissionController::OnMissionsLoaded().AddListener([this] {
+    if (Instance() == this) CheckShowMissionBtn();
+  });
+  backListener_ = UIManager::OnBackKeyUnclaimed().AddListener([this] {
+    if (Instance() == this) ClickSystemBackBtn();
+  });
+  relayoutListener_ = UIManager::OnRelayout().AddListener([this](engine::Vec2 size) {
+    if (Instance() != this) return;
+    ChangeSize(size, true);
+    UpdateBottomHeight();
+  });
+}
+
+void MenuController::OnDestroy() {
+  MissionController::OnMissionsLoaded().RemoveListener(missionsListener_);
+  UIManager::OnBackKeyUnclaimed().RemoveListener(backListener_);
+  UIManager::OnRelayout().RemoveListener(relayoutListener_);
+  SingletonScene<MenuController>::OnDestroy();
+}
+
 void MenuController::Update() {
   if (!mNeedMove) return;
   if (std::fabs(curSliderValue - mTargetSliderValue) < 0.01f) {

@@ -73,11 +73,18 @@ class MenuController : public SingletonScene<MenuController> {
   bool isSwipeEnable = true;  // the nested lists turn it off while they scroll
 
  protected:
+  // Listens for the day's missions, the unclaimed back key and the manager's relayout.
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:
   void MoveToMenu(float target, std::function<void()> callback, bool immediately);
   void UpdateSliderBarAndScroll(float value);
+
+  int missionsListener_ = 0;
+  int backListener_ = 0;
+  int relayoutListener_ = 0;
 };
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "interface/game_scene.h"
+#include "scenes/game_scene.h"
 
 #include <string>
 
@@ -9,18 +9,11 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
-#include "features/event_controller.h"
-#include "features/limit_mission_controller.h"
-#include "features/missing_controller.h"
-#include "features/mission_controller.h"
 #include "foundation/game_define.h"
-#include "gameplay/game_manager.h"
-#include "gameplay/level_controller.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
-#include "menu/collect_controller.h"
-#include "menu/daily_controller.h"
 #include "menu/menu_controller.h"
+#include "scenes/game_table.h"
 
 namespace game {
 
@@ -33,6 +26,9 @@ engine::GameObject* GameScene::BuildInterface() {
   root->AddComponent<engine::Canvas>();
   root->AddComponent<engine::GraphicRaycaster>();
   auto* manager = root->AddComponent<UIManager>();
+  manager->panelDefs = GameTable::Panels();
+  manager->startSteps = GameTable::StartSteps();
+  manager->canShowBanner = GameTable::CanShowBanner;
   for (int i = 0; i < 6; ++i) {
     std::string name(ToString(static_cast<UIGroupType>(i)));
     engine::GameObject* layer = PanelTemplates::MakeFullRect(name, root);
@@ -69,14 +65,8 @@ engine::GameObject* GameScene::BuildInterface() {
 void GameScene::BuildScene() {
   engine::Runtime& rt = engine::Runtime::Get();
   rt.BeginBatch();
-  engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-  engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
-  engine::GameObject::Create("EventController")->AddComponent<EventController>();
-  engine::GameObject::Create("DailyController")->AddComponent<DailyController>();
-  engine::GameObject::Create("CollectController")->AddComponent<CollectController>();
-  engine::GameObject::Create("MissingController")->AddComponent<MissingController>();
-  engine::GameObject::Create("MissionController")->AddComponent<MissionController>();
-  engine::GameObject::Create("LimitMissionController")->AddComponent<LimitMissionController>();
+  for (const ControllerDef& def : GameTable::Controllers())
+    if (def.place) def.place(*engine::GameObject::Create(def.name));
   BuildInterface();
   rt.EndBatch();
 }

@@ -1,4 +1,4 @@
-#include "foundation/language_bundle.h"
+#include "content/bundles/language_bundle.h"
 
 #include <exception>
 

@@ -1,9 +1,9 @@
 #pragma once
 // The holder of the cheat page of local-test builds; it registers its page in the overlay.
 
+#include "content/native/debugger_component.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "features/debugger_component.h"
 
 namespace game {
 

@@ -1,15 +1,17 @@
 #include "content/native/platform.h"
 
+#include "content/native/custom_debugger.h"
+#include "content/native/debugger_component.h"
 #include "content/native/firebase_manager.h"
 #include "content/update/downloads_manager.h"
-#include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/data/clock.h"
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
-#include "features/custom_debugger.h"
-#include "features/debugger_component.h"
+#include "foundation/api_level.h"
+#include "foundation/device_locale.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/user_infor.h"
 
@@ -157,15 +159,16 @@ int32_t Platform::GetBannerHeight() {
   return Ask(int32_t{0}, [](engine::NativeHost& h) { return h.CallInt("GetBannerHeight"); });
 }
 int32_t Platform::GetAPILevel() {
-  return Ask(int32_t{29}, [](engine::NativeHost& h) { return h.CallInt("getAPILevel"); });
+  Instance();
+  return game::GetAPILevel();
 }
 int32_t Platform::GetTopSafe() {
   return Ask(int32_t{0}, [](engine::NativeHost& h) { return h.CallInt("GetTopSafe"); });
 }
 
 void Platform::SetPushLocalizationCode(const std::string& code) {
-  if (code.empty()) return;
-  Send("SetLocalizationSettings", {code});
+  Instance();
+  game::SetPushLocalizationCode(code);
 }
 
 void Platform::SetNotificationAlarm(bool isNextDay, int32_t info, int32_t randomTime) {
@@ -197,15 +200,9 @@ void Platform::QuitGame() {
   Send("QuitGame");
 }
 
-std::string Platform::GetCountry() {
-  auto country = engine::Host::Current()->LocaleCountry();
-  return country && !country->empty() ? *country : "UNKNOWN";
-}
+std::string Platform::GetCountry() { return DeviceCountry(); }
 
-std::string Platform::GetLanguage() {
-  auto language = engine::Host::Current()->LocaleLanguage();
-  return language && !language->empty() ? *language : "en";
-}
+std::string Platform::GetLanguage() { return DeviceLanguage(); }
 
 void Platform::SetNotification() {
   int32_t randomTime = engine::Random::Range(0, 30);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/anim/frame_list.h"
+#include "engine/core/frame_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 

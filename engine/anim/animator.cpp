@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/frame_list.h"
 #include "engine/core/console.h"
+#include "engine/core/frame_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 

@@ -1,6 +1,6 @@
 #include "engine/anim/skeleton_animation.h"
 
-#include "engine/anim/frame_list.h"
+#include "engine/core/frame_list.h"
 #include "engine/core/time.h"
 
 namespace engine {

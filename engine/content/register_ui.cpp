@@ -1,4 +1,4 @@
-#include "engine/ui/register_ui.h"
+#include "engine/content/register_ui.h"
 
 #include "engine/content/object_template.h"
 #include "engine/ui/button.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/text_registration.h"
+#include "engine/content/text_registration.h"
 
 #include <cmath>
 #include <optional>

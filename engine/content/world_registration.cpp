@@ -1,4 +1,4 @@
-#include "engine/world/world_registration.h"
+#include "engine/content/world_registration.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/frame_list.h"
+#include "engine/core/frame_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 

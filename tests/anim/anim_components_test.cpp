@@ -3,6 +3,7 @@
 #include "engine/anim/anim_assets.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton_animation.h"
+#include "engine/content/anim_registration.h"
 #include "engine/content/object_template.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"

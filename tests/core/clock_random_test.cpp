@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/core/clock.h"
 #include "engine/core/random.h"
+#include "engine/data/clock.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "foundation/prefs_constant_var.h"
 #include "tests/features/save_fixture.h"
 

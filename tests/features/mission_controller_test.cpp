@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "engine/ui/canvas_group.h"
 #include "foundation/message_parser.h"
 #include "foundation/prefs_constant_var.h"

@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/data/clock.h"
 #include "engine/data/date_time.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"

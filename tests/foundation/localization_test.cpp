@@ -349,8 +349,8 @@ TEST_F(LocalizationTest, SpanishDeviceShowsSpanishTextsInTheLanguageFont) {
 #include <fstream>
 #include <iterator>
 
+#include "content/bundles/language_bundle.h"
 #include "engine/content/asset_bundle.h"
-#include "foundation/language_bundle.h"
 
 namespace game {
 namespace {

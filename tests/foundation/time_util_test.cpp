@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace game {

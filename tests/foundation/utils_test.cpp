@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "foundation/num_extensions.h"
 #include "foundation/task_executer.h"
 #include "tests/support/runtime_fixture.h"

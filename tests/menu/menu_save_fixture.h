@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/data/clock.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "foundation/data_manager.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.h"
+#include "engine/data/clock.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "content/native/custom_debugger.h"
+#include "content/native/debugger_component.h"
 #include "content/update/downloads_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/host/desktop_host.h"
-#include "features/custom_debugger.h"
-#include "features/debugger_component.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/user_infor.h"

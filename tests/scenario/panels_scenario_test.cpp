@@ -6,10 +6,10 @@
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/input/input_driver.h"
-#include "interface/game_scene.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
+#include "scenes/game_scene.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_fixture.h"
 

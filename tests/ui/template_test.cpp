@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/object_template.h"
+#include "engine/content/register_ui.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "engine/ui/register_ui.h"
 #include "tests/ui/ui_fixture.h"
 
 using engine::Vec2;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/object_template.h"
+#include "engine/content/text_registration.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_registration.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {

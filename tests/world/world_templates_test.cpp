@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/object_template.h"
+#include "engine/content/world_registration.h"
 #include "engine/core/game_object.h"
 #include "engine/world/assets.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sprite_renderer.h"
-#include "engine/world/world_registration.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
