@@ -1,6 +1,7 @@
 #pragma once
 // The game's fixed numbers, names and small tables, next to the enumerations every subsystem
-// shares. Enumeration texts (ToString) are the value names exactly as declared.
+// shares. Enumeration texts (ToString) are the value names exactly as declared, each
+// enumeration's from its one name list.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "foundation/enum_names.h"
 
 namespace game {
 
@@ -24,8 +26,16 @@ enum class GameType : int32_t {
   Challenge = 5,
   Daily = 6,
   LimitMission = 7,
-  FindCat = 8
+  FindCat = 8,
+  kCount
 };
+template <>
+struct EnumNames<GameType> {
+  static constexpr GameType First = GameType::None;
+  static constexpr std::string_view Names[] = {
+      "None", "Find", "Match", "Coin", "Event", "Challenge", "Daily", "LimitMission", "FindCat"};
+};
+static_assert(kNamesMatch<GameType>);
 
 enum class GameState : int32_t {
   Home = 0,
@@ -34,10 +44,24 @@ enum class GameState : int32_t {
   Daily = 3,
   Premium = 4,
   InGame = 5,
-  FinishGame = 6
+  FinishGame = 6,
+  kCount
 };
+template <>
+struct EnumNames<GameState> {
+  static constexpr GameState First = GameState::Home;
+  static constexpr std::string_view Names[] = {"Home",    "Event",  "Challenge", "Daily",
+                                               "Premium", "InGame", "FinishGame"};
+};
+static_assert(kNamesMatch<GameState>);
 
-enum class ToolType : int32_t { None = 0, Magnifier = 1, Compass = 2, AddTime = 3 };
+enum class ToolType : int32_t { None = 0, Magnifier = 1, Compass = 2, AddTime = 3, kCount };
+template <>
+struct EnumNames<ToolType> {
+  static constexpr ToolType First = ToolType::None;
+  static constexpr std::string_view Names[] = {"None", "Magnifier", "Compass", "AddTime"};
+};
+static_assert(kNamesMatch<ToolType>);
 
 // Kind of a design-table item.
 enum class ItemType : int32_t {
@@ -46,8 +70,16 @@ enum class ItemType : int32_t {
   Compass = 2,
   AddTime = 3,
   NormalItem = 4,
-  CollectItem = 5
+  CollectItem = 5,
+  kCount
 };
+template <>
+struct EnumNames<ItemType> {
+  static constexpr ItemType First = ItemType::Coin;
+  static constexpr std::string_view Names[] = {"Coin",    "Magnifier",  "Compass",
+                                               "AddTime", "NormalItem", "CollectItem"};
+};
+static_assert(kNamesMatch<ItemType>);
 
 // There is no 0.
 enum class MissionType : int32_t {
@@ -61,8 +93,18 @@ enum class MissionType : int32_t {
   UseMagnifier = 8,
   UseCompass = 9,
   GetCoin = 10,
-  FindCat = 11
+  FindCat = 11,
+  kCount
 };
+template <>
+struct EnumNames<MissionType> {
+  static constexpr MissionType First = MissionType::ItemsInFind;
+  static constexpr std::string_view Names[] = {"ItemsInFind",   "ItemsInMatch", "FinishChallenge",
+                                               "FinishDaily",   "FinishEvent",  "FinishCoin",
+                                               "FinishMissing", "UseMagnifier", "UseCompass",
+                                               "GetCoin",       "FindCat"};
+};
+static_assert(kNamesMatch<MissionType>);
 
 // Interface layers, bottom to top.
 enum class UIGroupType : int32_t {
@@ -71,8 +113,16 @@ enum class UIGroupType : int32_t {
   UIEffect = 2,
   TopPop = 3,
   TipsPop = 4,
-  LoadWaitCanvas = 5
+  LoadWaitCanvas = 5,
+  kCount
 };
+template <>
+struct EnumNames<UIGroupType> {
+  static constexpr UIGroupType First = UIGroupType::BaseRoot;
+  static constexpr std::string_view Names[] = {"BaseRoot", "UIRoot",  "UIEffect",
+                                               "TopPop",   "TipsPop", "LoadWaitCanvas"};
+};
+static_assert(kNamesMatch<UIGroupType>);
 
 // Home menu pages.
 enum class MENUBTN : int32_t {
@@ -81,8 +131,16 @@ enum class MENUBTN : int32_t {
   Event = 2,
   Challenge = 3,
   Daily = 4,
-  Premium = 5
+  Premium = 5,
+  kCount
 };
+template <>
+struct EnumNames<MENUBTN> {
+  static constexpr MENUBTN First = MENUBTN::None;
+  static constexpr std::string_view Names[] = {"None",      "Main",  "Event",
+                                               "Challenge", "Daily", "Premium"};
+};
+static_assert(kNamesMatch<MENUBTN>);
 
 enum class EventTheme : int32_t {
   None = 0,
@@ -95,18 +153,40 @@ enum class EventTheme : int32_t {
   Number = 7,
   Flower = 8,
   Pig = 9,
-  Count = 10
+  Count = 10,
+  kCount
 };
+template <>
+struct EnumNames<EventTheme> {
+  static constexpr EventTheme First = EventTheme::None;
+  static constexpr std::string_view Names[] = {"None",    "Animal", "Toy",      "Treasure",
+                                               "Cartoon", "Food",   "Vacation", "Number",
+                                               "Flower",  "Pig",    "Count"};
+};
+static_assert(kNamesMatch<EventTheme>);
 
-enum class ChallengeType : int32_t { None = 0, Cat = 1, Ninja = 2, Ghost = 3, Count = 4 };
+enum class ChallengeType : int32_t { None = 0, Cat = 1, Ninja = 2, Ghost = 3, Count = 4, kCount };
+template <>
+struct EnumNames<ChallengeType> {
+  static constexpr ChallengeType First = ChallengeType::None;
+  static constexpr std::string_view Names[] = {"None", "Cat", "Ninja", "Ghost", "Count"};
+};
+static_assert(kNamesMatch<ChallengeType>);
 
 enum class LimitMissionType : int32_t {
   None = 0,
   Balloon = 1,
   Gemstone = 2,
   Hamster = 3,
-  Count = 4
+  Count = 4,
+  kCount
 };
+template <>
+struct EnumNames<LimitMissionType> {
+  static constexpr LimitMissionType First = LimitMissionType::None;
+  static constexpr std::string_view Names[] = {"None", "Balloon", "Gemstone", "Hamster", "Count"};
+};
+static_assert(kNamesMatch<LimitMissionType>);
 
 enum class DailyType : int32_t {
   None = 0,
@@ -116,8 +196,16 @@ enum class DailyType : int32_t {
   Day4 = 4,
   Day5 = 5,
   Day6 = 6,
-  Count = 7
+  Count = 7,
+  kCount
 };
+template <>
+struct EnumNames<DailyType> {
+  static constexpr DailyType First = DailyType::None;
+  static constexpr std::string_view Names[] = {"None", "Day1", "Day2", "Day3",
+                                               "Day4", "Day5", "Day6", "Count"};
+};
+static_assert(kNamesMatch<DailyType>);
 
 enum class CollectType : int32_t {
   None = 0,
@@ -129,10 +217,25 @@ enum class CollectType : int32_t {
   Toy = 6,
   Insect = 7,
   Animal = 8,
-  Cat = 9
+  Cat = 9,
+  kCount
 };
+template <>
+struct EnumNames<CollectType> {
+  static constexpr CollectType First = CollectType::None;
+  static constexpr std::string_view Names[] = {"None",   "Flowers",  "Character", "Food",
+                                               "Fruit",  "Clothing", "Toy",       "Insect",
+                                               "Animal", "Cat"};
+};
+static_assert(kNamesMatch<CollectType>);
 
-enum class EventState : int32_t { None = 0, Start = 1, WaitStart = 2, End = 3 };
+enum class EventState : int32_t { None = 0, Start = 1, WaitStart = 2, End = 3, kCount };
+template <>
+struct EnumNames<EventState> {
+  static constexpr EventState First = EventState::None;
+  static constexpr std::string_view Names[] = {"None", "Start", "WaitStart", "End"};
+};
+static_assert(kNamesMatch<EventState>);
 
 // Language.
 enum class LocalizationType : int32_t {
@@ -151,10 +254,24 @@ enum class LocalizationType : int32_t {
   ru = 1012,
   pl = 1013,
   tr = 1014,
-  ko = 1015
+  ko = 1015,
+  kCount
 };
+template <>
+struct EnumNames<LocalizationType> {
+  static constexpr LocalizationType First = LocalizationType::zh_cn;
+  static constexpr std::string_view Names[] = {"zh_cn", "en", "zh", "es", "de", "fr", "it", "pt",
+                                               "id",    "th", "ja", "ms", "ru", "pl", "tr", "ko"};
+};
+static_assert(kNamesMatch<LocalizationType>);
 
-enum class SkeletalState : int32_t { Idle = 0, ShowTime = 1, StandTime = 2 };
+enum class SkeletalState : int32_t { Idle = 0, ShowTime = 1, StandTime = 2, kCount };
+template <>
+struct EnumNames<SkeletalState> {
+  static constexpr SkeletalState First = SkeletalState::Idle;
+  static constexpr std::string_view Names[] = {"Idle", "ShowTime", "StandTime"};
+};
+static_assert(kNamesMatch<SkeletalState>);
 
 // Console text decorations.
 enum class Colors : int32_t {
@@ -178,34 +295,42 @@ enum class Colors : int32_t {
   silver = 17,
   teal = 18,
   white = 19,
-  yellow = 20
+  yellow = 20,
+  kCount
 };
+template <>
+struct EnumNames<Colors> {
+  static constexpr Colors First = Colors::aqua;
+  static constexpr std::string_view Names[] = {
+      "aqua",  "black",  "blue",      "brown",  "cyan",    "darkblue", "fuchsia",
+      "green", "grey",   "lightblue", "lime",   "magenta", "maroon",   "navy",
+      "olive", "purple", "red",       "silver", "teal",    "white",    "yellow"};
+};
+static_assert(kNamesMatch<Colors>);
 
-enum class ShowRewardType : int32_t { normal = 1, adaptive = 2 };
+enum class ShowRewardType : int32_t { normal = 1, adaptive = 2, kCount };
+template <>
+struct EnumNames<ShowRewardType> {
+  static constexpr ShowRewardType First = ShowRewardType::normal;
+  static constexpr std::string_view Names[] = {"normal", "adaptive"};
+};
+static_assert(kNamesMatch<ShowRewardType>);
 
-enum class ShopMoneyType : int32_t { USD = 1, COIN = 2 };
+enum class ShopMoneyType : int32_t { USD = 1, COIN = 2, kCount };
+template <>
+struct EnumNames<ShopMoneyType> {
+  static constexpr ShopMoneyType First = ShopMoneyType::USD;
+  static constexpr std::string_view Names[] = {"USD", "COIN"};
+};
+static_assert(kNamesMatch<ShopMoneyType>);
 
-enum class PurchaseType : int32_t { Shop = 0 };
-
-std::string_view ToString(GameType value);
-std::string_view ToString(GameState value);
-std::string_view ToString(ToolType value);
-std::string_view ToString(ItemType value);
-std::string_view ToString(MissionType value);
-std::string_view ToString(UIGroupType value);
-std::string_view ToString(MENUBTN value);
-std::string_view ToString(EventTheme value);
-std::string_view ToString(ChallengeType value);
-std::string_view ToString(LimitMissionType value);
-std::string_view ToString(DailyType value);
-std::string_view ToString(CollectType value);
-std::string_view ToString(EventState value);
-std::string_view ToString(LocalizationType value);
-std::string_view ToString(SkeletalState value);
-std::string_view ToString(Colors value);
-std::string_view ToString(ShowRewardType value);
-std::string_view ToString(ShopMoneyType value);
-std::string_view ToString(PurchaseType value);
+enum class PurchaseType : int32_t { Shop = 0, kCount };
+template <>
+struct EnumNames<PurchaseType> {
+  static constexpr PurchaseType First = PurchaseType::Shop;
+  static constexpr std::string_view Names[] = {"Shop"};
+};
+static_assert(kNamesMatch<PurchaseType>);
 
 class GameDefine {
  public:

@@ -57,6 +57,8 @@ int32_t LocalizationResources::GetSortIndex() {
       return 15;
     case LocalizationType::ms:
       return 16;
+    case LocalizationType::kCount:
+      break;
   }
   return 100;
 }

@@ -62,6 +62,8 @@ const std::string* StrDictionary::Column(const LocalizationData& row, Localizati
       return &row.Turkish;
     case LocalizationType::ko:
       return &row.Korean;
+    case LocalizationType::kCount:
+      break;
   }
   return nullptr;
 }
