@@ -1,6 +1,10 @@
 #include "foundation/data_manager.h"
 
+#include <type_traits>
+#include <vector>
+
 #include "engine/core/console.h"
+#include "engine/core/runtime.h"
 #include "foundation/user_infor.h"
 
 namespace game {
@@ -9,108 +13,142 @@ bool DataManager::initFlag = false;
 
 namespace {
 
-template <class K, class T>
-using Keyed = KeyedTable<K, T>;
-template <class T>
-using Grouped = GroupedTable<int32_t, T>;
+// One design table: its file name and its key column, written once each. Loading, the
+// lookups and the clear all read this declaration; the clear also runs at every runtime
+// reset (a reset is a fresh run of the game).
+struct TableDef {
+  const char* name;
+  const char* key;
+};
+
+class TableBase {
+ public:
+  explicit TableBase(TableDef def) : def(def) {
+    All().push_back(this);
+    engine::Runtime::Get().AddResetHook([this] { Clear(); });
+  }
+  virtual ~TableBase() = default;
+  virtual void Clear() = 0;
+  // Every declared table (they live as long as the program).
+  static std::vector<TableBase*>& All() {
+    static std::vector<TableBase*> all;
+    return all;
+  }
+
+  const TableDef def;
+};
+
+// Rows by a unique key, and the kept list of its rows.
+template <class K, class Row>
+class Keyed : public TableBase {
+ public:
+  using TableBase::TableBase;
+  // An absent table counts as one without rows.
+  void Load() {
+    auto read = DataReader::LoadTable<K, Row>(def.name, def.key);
+    rows = read ? std::move(*read) : KeyedTable<K, Row>{};
+  }
+  void LoadWhenEmpty() {
+    if (rows.empty()) Load();
+  }
+  void Clear() override {
+    rows.clear();
+    kept.clear();
+  }
+  std::shared_ptr<Row> ById(const K& id) {
+    LoadWhenEmpty();
+    return rows.Get(id);
+  }
+  std::shared_ptr<Row> ByText(const std::string& id) requires std::is_same_v<K, std::string> {
+    if (id.empty()) return nullptr;
+    return ById(id);
+  }
+  // Rebuilt from the rows whenever it is empty.
+  const RowList<Row>& Kept() {
+    if (kept.empty()) kept = rows.Rows();
+    return kept;
+  }
+  // As Kept, but none while the table has no rows.
+  const RowList<Row>* KeptOrNone() {
+    if (rows.empty()) return nullptr;
+    return &Kept();
+  }
+
+  KeyedTable<K, Row> rows;
+  RowList<Row> kept;
+};
+
+// Row lists by a group column.
+template <class Row>
+class Grouped : public TableBase {
+ public:
+  using TableBase::TableBase;
+  void Load() { rows = DataReader::LoadTableList<int32_t, Row>(def.name, def.key); }
+  void Clear() override { rows.clear(); }
+  const RowList<Row>* ByGroup(int32_t group) {
+    if (rows.empty()) Load();
+    return rows.Get(group);
+  }
+
+  GroupedTable<int32_t, Row> rows;
+};
+
+// A table read whole, in file order (no key).
+template <class Row>
+class Listed : public TableBase {
+ public:
+  explicit Listed(const char* name) : TableBase({name, ""}) {}
+  void LoadWhenEmpty() {
+    if (!rows.empty()) return;
+    auto read = DataReader::LoadImportData<Row>(def.name);
+    if (read) rows = std::move(*read);
+  }
+  void Clear() override { rows.clear(); }
+
+  RowList<Row> rows;
+};
 
 struct Tables {
+  Tables() {
+    engine::Runtime::Get().AddResetHook([] { DataManager::initFlag = false; });
+  }
+
   std::function<void(bool)> OnDataFinishCallBack;
   std::function<void()> unloadDataBundle;
 
-  Keyed<std::string, LocalizationData> localizationDataDic;
-  Keyed<std::string, LocalizationResources> localizationResourcesDic;
-  RowList<LocalizationResources> localizationResourcesList;
-  Keyed<int32_t, LevelSortData> mLevelSortDataDic;
-  Keyed<int32_t, LevelData> mLevelDataDic;
-  RowList<LevelData> mLevelDataList;
-  Keyed<int32_t, CatLevelData> mCatLevelDataDic;
-  RowList<CatLevelData> mCatLevelDataList;
-  Keyed<std::string, CatCollectData> mCatCollectDataDic;
-  RowList<CatCollectData> mCatCollectDataList;
-  Keyed<int32_t, LevelData> mPremiumLevelDataDic;
-  RowList<LevelData> mPremiumLevelDataList;
-  Keyed<std::string, ItemData> mItemDataDic;
-  RowList<ItemData> ItemDataList;
-  Keyed<std::string, EventTimeTriggerData> mEventTimeTriggerDataDic;
-  RowList<EventTimeTriggerData> EventTimeTriggerDataList;
-  Keyed<std::string, EventData> mEventDataDic;
-  Grouped<EventLevelData> mEventLevelDataDic;
-  Grouped<DailyBonusData> mDailyBonusDataDic;
-  Grouped<ChallengeData> mChallengeDataDic;
-  Keyed<std::string, ChallengeTypeData> mChallengeTypeDataDic;
-  RowList<ChallengeTypeData> ChallengeTypeDataList;
-  Grouped<DailyLevelData> mDailyLevelDataDic;
-  Keyed<std::string, CollectBoxData> mCollectBoxDataDic;
-  Keyed<std::string, FindBoxData> mFindBoxDataDataDic;
-  Grouped<FindBoxData> mFindBoxDataDic;
-  Keyed<std::string, EventBoxData> mEventBoxDataDic;
-  Grouped<DailyBoxData> mDailyBoxDataDic;
-  Keyed<std::string, MissingData> mMissingDataDic;
-  RowList<MissingData> MissingDataList;
-  Keyed<std::string, MissingRewardData> mMissingRewardDataDic;
-  Keyed<std::string, MissionData> mMissionDataDic;
-  RowList<MissionData> MissionDataList;
-  RowList<SpriteAtlasData> spriteAtlasDataList;
-  Grouped<LimitMissionData> mLimitMissionDataDic;
-  Keyed<std::string, CatProgressBoxData> mCatProgressBoxDataDataDic;
-  RowList<CatProgressBoxData> CatProgressBoxDataList;
-  Keyed<std::string, ConfigInfoData> configDataDic;
+  Keyed<std::string, LocalizationData> localizationData{{"LocalizationData", "KEY"}};
+  Keyed<std::string, LocalizationResources> localizationResources{{"LocalizationResources", "id"}};
+  Listed<LocalizationResources> localizationResourcesList{"LocalizationResources"};
+  Keyed<int32_t, LevelSortData> levelSort{{"LevelSortData", "ID"}};
+  Keyed<int32_t, LevelData> levels{{"LevelData", "ID"}};
+  Keyed<int32_t, CatLevelData> catLevels{{"CatLevelData", "ID"}};
+  Keyed<std::string, CatCollectData> catCollects{{"CatCollectData", "ID"}};
+  Keyed<int32_t, LevelData> premiumLevels{{"PremiumLevelData", "ID"}};
+  Keyed<std::string, ItemData> items{{"ItemData", "ID"}};
+  Keyed<std::string, EventTimeTriggerData> eventTimeTriggers{{"EventTimeTriggerData", "TimeID"}};
+  Keyed<std::string, EventData> events{{"EventData", "ID"}};
+  Grouped<EventLevelData> eventLevels{{"EventLevelData", "Theme"}};
+  Grouped<DailyBonusData> dailyBonuses{{"DailyBonusData", "Group"}};
+  Grouped<ChallengeData> challenges{{"ChallengeData", "Group"}};
+  Keyed<std::string, ChallengeTypeData> challengeTypes{{"ChallengeTypeData", "ID"}};
+  Grouped<DailyLevelData> dailyLevels{{"DailyLevelData", "mMonth"}};
+  Keyed<std::string, CollectBoxData> collectBoxes{{"CollectBoxData", "ID"}};
+  Keyed<std::string, FindBoxData> findBoxesById{{"FindBoxData", "ID"}};
+  Grouped<FindBoxData> findBoxes{{"FindBoxData", "Group"}};
+  Keyed<std::string, EventBoxData> eventBoxes{{"EventBoxData", "ID"}};
+  Grouped<DailyBoxData> dailyBoxes{{"DailyBoxData", "Group"}};
+  Keyed<std::string, MissingData> missing{{"MissingData", "ID"}};
+  Keyed<std::string, MissingRewardData> missingRewards{{"MissingRewardData", "ID"}};
+  Keyed<std::string, MissionData> missions{{"MissionData", "ID"}};
+  Listed<SpriteAtlasData> spriteAtlases{"SpriteAtlasData"};
+  Grouped<LimitMissionData> limitMissions{{"LimitMissionData", "Group"}};
+  Keyed<std::string, CatProgressBoxData> catProgressBoxes{{"CatProgressBoxData", "ID"}};
+  Keyed<std::string, ConfigInfoData> config{{"ConfigData", "key"}};
 };
 
 Tables& T() {
   static Tables tables;
   return tables;
-}
-
-// An absent table counts as one without rows.
-template <class K, class Row>
-void Read(Keyed<K, Row>& table, const char* name, const char* key) {
-  auto read = DataReader::LoadTable<K, Row>(name, key);
-  table = read ? std::move(*read) : Keyed<K, Row>{};
-}
-
-template <class Row>
-void Read(Grouped<Row>& table, const char* name, const char* key) {
-  table = DataReader::LoadTableList<int32_t, Row>(name, key);
-}
-
-template <class Table>
-void ReloadWhenEmpty(Table& table, const char* name, const char* key) {
-  if (table.empty()) Read(table, name, key);
-}
-
-template <class K, class Row>
-std::shared_ptr<Row> ById(Keyed<K, Row>& table, const char* name, const char* key, const K& id) {
-  ReloadWhenEmpty(table, name, key);
-  return table.Get(id);
-}
-
-template <class Row>
-std::shared_ptr<Row> ByText(Keyed<std::string, Row>& table, const char* name, const char* key,
-                            const std::string& id) {
-  if (id.empty()) return nullptr;
-  return ById(table, name, key, id);
-}
-
-template <class Row>
-const RowList<Row>* ByGroup(Grouped<Row>& table, const char* name, const char* key, int32_t group) {
-  ReloadWhenEmpty(table, name, key);
-  return table.Get(group);
-}
-
-// A kept list rebuilt from its map's rows whenever it is empty.
-template <class K, class Row>
-const RowList<Row>& Kept(RowList<Row>& list, const Keyed<K, Row>& table) {
-  if (list.empty()) list = table.Rows();
-  return list;
-}
-
-// As Kept, but none while the map has no rows.
-template <class K, class Row>
-const RowList<Row>* KeptOrNone(RowList<Row>& list, const Keyed<K, Row>& table) {
-  if (table.empty()) return nullptr;
-  return &Kept(list, table);
 }
 
 }  // namespace
@@ -124,7 +162,7 @@ void DataManager::InitData(std::function<void(bool)> FinisCallBack) {
     return;
   }
   initFlag = true;
-  T().localizationDataDic.clear();
+  T().localizationData.Clear();
   T().OnDataFinishCallBack = std::move(FinisCallBack);
   LoadData();
 }
@@ -134,76 +172,39 @@ void DataManager::LoadData() {
   ClearAllList();
   InitLocalizationData();
   InitLocalizationResources();
-  Read(t.mLevelSortDataDic, "LevelSortData", "ID");
-  Read(t.mLevelDataDic, "LevelData", "ID");
-  Read(t.mCatLevelDataDic, "CatLevelData", "ID");
-  Read(t.mCatCollectDataDic, "CatCollectData", "ID");
-  Read(t.mPremiumLevelDataDic, "PremiumLevelData", "ID");
-  Read(t.mItemDataDic, "ItemData", "ID");
-  Read(t.mEventTimeTriggerDataDic, "EventTimeTriggerData", "TimeID");
-  Read(t.mEventDataDic, "EventData", "ID");
-  Read(t.mEventLevelDataDic, "EventLevelData", "Theme");
-  Read(t.mDailyBonusDataDic, "DailyBonusData", "Group");
-  Read(t.mChallengeDataDic, "ChallengeData", "Group");
-  Read(t.mChallengeTypeDataDic, "ChallengeTypeData", "ID");
-  Read(t.mDailyLevelDataDic, "DailyLevelData", "mMonth");
-  Read(t.mCollectBoxDataDic, "CollectBoxData", "ID");
-  Read(t.mFindBoxDataDataDic, "FindBoxData", "ID");
-  Read(t.mFindBoxDataDic, "FindBoxData", "Group");
-  Read(t.mEventBoxDataDic, "EventBoxData", "ID");
-  Read(t.mDailyBoxDataDic, "DailyBoxData", "Group");
-  Read(t.mMissingDataDic, "MissingData", "ID");
-  Read(t.mMissingRewardDataDic, "MissingRewardData", "ID");
-  t.MissingDataList = t.mMissingDataDic.Rows();
-  Read(t.mMissionDataDic, "MissionData", "ID");
+  t.levelSort.Load();
+  t.levels.Load();
+  t.catLevels.Load();
+  t.catCollects.Load();
+  t.premiumLevels.Load();
+  t.items.Load();
+  t.eventTimeTriggers.Load();
+  t.events.Load();
+  t.eventLevels.Load();
+  t.dailyBonuses.Load();
+  t.challenges.Load();
+  t.challengeTypes.Load();
+  t.dailyLevels.Load();
+  t.collectBoxes.Load();
+  t.findBoxesById.Load();
+  t.findBoxes.Load();
+  t.eventBoxes.Load();
+  t.dailyBoxes.Load();
+  t.missing.Load();
+  t.missingRewards.Load();
+  t.missing.Kept();
+  t.missions.Load();
   InitSpriteAtlasData();
-  Read(t.mLimitMissionDataDic, "LimitMissionData", "Group");
-  Read(t.mCatProgressBoxDataDataDic, "CatProgressBoxData", "ID");
+  t.limitMissions.Load();
+  t.catProgressBoxes.Load();
   InitConfigData();
   if (t.unloadDataBundle) t.unloadDataBundle();
   if (t.OnDataFinishCallBack) t.OnDataFinishCallBack(true);
 }
 
 void DataManager::ClearAllList() {
-  auto& t = T();
-  t.localizationDataDic.clear();
-  t.localizationResourcesDic.clear();
-  t.localizationResourcesList.clear();
-  t.mLevelSortDataDic.clear();
-  t.mLevelDataDic.clear();
-  t.mLevelDataList.clear();
-  t.mCatLevelDataDic.clear();
-  t.mCatLevelDataList.clear();
-  t.mCatCollectDataDic.clear();
-  t.mCatCollectDataList.clear();
-  t.mPremiumLevelDataDic.clear();
-  t.mPremiumLevelDataList.clear();
-  t.mItemDataDic.clear();
-  t.ItemDataList.clear();
-  t.mEventTimeTriggerDataDic.clear();
-  t.EventTimeTriggerDataList.clear();
-  t.mEventDataDic.clear();
-  t.mEventLevelDataDic.clear();
-  t.mDailyBonusDataDic.clear();
-  t.mChallengeDataDic.clear();
-  t.mChallengeTypeDataDic.clear();
-  t.ChallengeTypeDataList.clear();
-  t.mDailyLevelDataDic.clear();
-  t.mCollectBoxDataDic.clear();
-  t.mFindBoxDataDataDic.clear();
-  t.mFindBoxDataDic.clear();
-  t.mEventBoxDataDic.clear();
-  t.mDailyBoxDataDic.clear();
-  t.mMissingDataDic.clear();
-  t.MissingDataList.clear();
-  t.mMissingRewardDataDic.clear();
-  t.mMissionDataDic.clear();
-  t.MissionDataList.clear();
-  t.spriteAtlasDataList.clear();
-  t.mLimitMissionDataDic.clear();
-  t.mCatProgressBoxDataDataDic.clear();
-  t.CatProgressBoxDataList.clear();
-  t.configDataDic.clear();
+  T();
+  for (TableBase* table : TableBase::All()) table->Clear();
 }
 
 void DataManager::ClearAllData() {
@@ -211,29 +212,18 @@ void DataManager::ClearAllData() {
   ClearAllList();
 }
 
-void DataManager::InitLocalizationData() {
-  ReloadWhenEmpty(T().localizationDataDic, "LocalizationData", "KEY");
-}
+void DataManager::InitLocalizationData() { T().localizationData.LoadWhenEmpty(); }
 
 void DataManager::InitLocalizationResources() {
-  auto& t = T();
-  ReloadWhenEmpty(t.localizationResourcesDic, "LocalizationResources", "id");
-  if (t.localizationResourcesList.empty()) {
-    auto rows = DataReader::LoadImportData<LocalizationResources>("LocalizationResources");
-    if (rows) t.localizationResourcesList = std::move(*rows);
-  }
+  T().localizationResources.LoadWhenEmpty();
+  T().localizationResourcesList.LoadWhenEmpty();
 }
 
-void DataManager::InitSpriteAtlasData() {
-  auto& t = T();
-  if (!t.spriteAtlasDataList.empty()) return;
-  auto rows = DataReader::LoadImportData<SpriteAtlasData>("SpriteAtlasData");
-  if (rows) t.spriteAtlasDataList = std::move(*rows);
-}
+void DataManager::InitSpriteAtlasData() { T().spriteAtlases.LoadWhenEmpty(); }
 
 void DataManager::InitConfigData() {
   ConfigInfo::ResetConfigData();
-  ReloadWhenEmpty(T().configDataDic, "ConfigData", "key");
+  T().config.LoadWhenEmpty();
 }
 
 void DataManager::SetUnloadDataBundle(std::function<void()> unload) {
@@ -243,127 +233,117 @@ void DataManager::SetUnloadDataBundle(std::function<void()> unload) {
 // Lookup by id --------------------------------------------------------------------------------
 
 std::shared_ptr<LevelSortData> DataManager::GetLevelSortDataByID(int32_t ID) {
-  return ById(T().mLevelSortDataDic, "LevelSortData", "ID", ID);
+  return T().levelSort.ById(ID);
 }
-std::shared_ptr<LevelData> DataManager::GetLevelDataByID(int32_t ID) {
-  return ById(T().mLevelDataDic, "LevelData", "ID", ID);
-}
+std::shared_ptr<LevelData> DataManager::GetLevelDataByID(int32_t ID) { return T().levels.ById(ID); }
 std::shared_ptr<LevelData> DataManager::GetPremiumLevelDataByID(int32_t ID) {
-  return ById(T().mPremiumLevelDataDic, "PremiumLevelData", "ID", ID);
+  return T().premiumLevels.ById(ID);
 }
 std::shared_ptr<CatLevelData> DataManager::GetCatLevelDataByID(int32_t ID) {
-  return ById(T().mCatLevelDataDic, "CatLevelData", "ID", ID);
+  return T().catLevels.ById(ID);
 }
 std::shared_ptr<CatCollectData> DataManager::GetCatCollectDataByID(const std::string& ID) {
-  return ByText(T().mCatCollectDataDic, "CatCollectData", "ID", ID);
+  return T().catCollects.ByText(ID);
 }
 std::shared_ptr<ItemData> DataManager::GetItemDataById(const std::string& ID) {
-  return ByText(T().mItemDataDic, "ItemData", "ID", ID);
+  return T().items.ByText(ID);
 }
 std::shared_ptr<EventData> DataManager::GetEventDataById(const std::string& ID) {
-  return ByText(T().mEventDataDic, "EventData", "ID", ID);
+  return T().events.ByText(ID);
 }
 std::shared_ptr<EventTimeTriggerData> DataManager::GetEventTimeTriggerDataById(
     const std::string& ID) {
-  return ByText(T().mEventTimeTriggerDataDic, "EventTimeTriggerData", "TimeID", ID);
+  return T().eventTimeTriggers.ByText(ID);
 }
 std::shared_ptr<CollectBoxData> DataManager::GetCollectBoxDataById(const std::string& ID) {
-  return ByText(T().mCollectBoxDataDic, "CollectBoxData", "ID", ID);
+  return T().collectBoxes.ByText(ID);
 }
 std::shared_ptr<FindBoxData> DataManager::GetFindBoxDataById(const std::string& ID) {
-  return ByText(T().mFindBoxDataDataDic, "FindBoxData", "ID", ID);
+  return T().findBoxesById.ByText(ID);
 }
 std::shared_ptr<CatProgressBoxData> DataManager::GetCatProgressBoxDataById(const std::string& ID) {
-  return ByText(T().mCatProgressBoxDataDataDic, "CatProgressBoxData", "ID", ID);
+  return T().catProgressBoxes.ByText(ID);
 }
 std::shared_ptr<EventBoxData> DataManager::GetEventBoxDataById(const std::string& ID) {
-  return ByText(T().mEventBoxDataDic, "EventBoxData", "ID", ID);
+  return T().eventBoxes.ByText(ID);
 }
 std::shared_ptr<ChallengeTypeData> DataManager::GetChallangeTypeDataById(const std::string& ID) {
-  return ByText(T().mChallengeTypeDataDic, "ChallengeTypeData", "ID", ID);
+  return T().challengeTypes.ByText(ID);
 }
 std::shared_ptr<MissingData> DataManager::GetMissingDataById(const std::string& ID) {
-  return ByText(T().mMissingDataDic, "MissingData", "ID", ID);
+  return T().missing.ByText(ID);
 }
 std::shared_ptr<MissingRewardData> DataManager::GetMissingRewardDataById(const std::string& ID) {
-  return ByText(T().mMissingRewardDataDic, "MissingRewardData", "ID", ID);
+  return T().missingRewards.ByText(ID);
 }
 std::shared_ptr<MissionData> DataManager::GetMissionDataById(const std::string& ID) {
-  return ByText(T().mMissionDataDic, "MissionData", "ID", ID);
+  return T().missions.ByText(ID);
 }
 
 // Lookup by group -----------------------------------------------------------------------------
 
 const RowList<DailyBonusData>* DataManager::GetDailyBonusDataByGroup(int32_t group) {
-  return ByGroup(T().mDailyBonusDataDic, "DailyBonusData", "Group", group);
+  return T().dailyBonuses.ByGroup(group);
 }
 const RowList<LimitMissionData>* DataManager::GetLimitMissionDataByGroup(int32_t group) {
-  return ByGroup(T().mLimitMissionDataDic, "LimitMissionData", "Group", group);
+  return T().limitMissions.ByGroup(group);
 }
 const RowList<EventLevelData>* DataManager::GetEventLevelDataByTheme(int32_t theme) {
-  return ByGroup(T().mEventLevelDataDic, "EventLevelData", "Theme", theme);
+  return T().eventLevels.ByGroup(theme);
 }
 const RowList<FindBoxData>* DataManager::GetFindBoxDataByGroup(int32_t group) {
-  return ByGroup(T().mFindBoxDataDic, "FindBoxData", "Group", group);
+  return T().findBoxes.ByGroup(group);
 }
 const RowList<DailyBoxData>* DataManager::GetDailyBoxDataByGroup(int32_t group) {
-  return ByGroup(T().mDailyBoxDataDic, "DailyBoxData", "Group", group);
+  return T().dailyBoxes.ByGroup(group);
 }
 const RowList<ChallengeData>* DataManager::GetChallengeDataByGroupId(int32_t GroupId) {
-  return ByGroup(T().mChallengeDataDic, "ChallengeData", "Group", GroupId);
+  return T().challenges.ByGroup(GroupId);
 }
 const RowList<DailyLevelData>* DataManager::GetDailyLevelDataByMonth(int32_t month) {
-  return ByGroup(T().mDailyLevelDataDic, "DailyLevelData", "mMonth", month);
+  return T().dailyLevels.ByGroup(month);
 }
 
 // Lists ---------------------------------------------------------------------------------------
 
-const RowList<LevelData>& DataManager::GetLevelDataList() {
-  return Kept(T().mLevelDataList, T().mLevelDataDic);
-}
-const RowList<ItemData>& DataManager::GetItemDataList() {
-  return Kept(T().ItemDataList, T().mItemDataDic);
-}
+const RowList<LevelData>& DataManager::GetLevelDataList() { return T().levels.Kept(); }
+const RowList<ItemData>& DataManager::GetItemDataList() { return T().items.Kept(); }
 const RowList<EventTimeTriggerData>& DataManager::GetEventTimeTriggerDataList() {
-  return Kept(T().EventTimeTriggerDataList, T().mEventTimeTriggerDataDic);
+  return T().eventTimeTriggers.Kept();
 }
 const RowList<ChallengeTypeData>& DataManager::GetChallengeTypeDataList() {
-  return Kept(T().ChallengeTypeDataList, T().mChallengeTypeDataDic);
+  return T().challengeTypes.Kept();
 }
 const RowList<CatProgressBoxData>& DataManager::GetCatProgressBoxDataList() {
-  return Kept(T().CatProgressBoxDataList, T().mCatProgressBoxDataDataDic);
+  return T().catProgressBoxes.Kept();
 }
-const RowList<MissingData>& DataManager::GetMissingDataList() {
-  return Kept(T().MissingDataList, T().mMissingDataDic);
-}
+const RowList<MissingData>& DataManager::GetMissingDataList() { return T().missing.Kept(); }
 const RowList<LevelData>& DataManager::GetPremiumLevelDataList() {
-  return Kept(T().mPremiumLevelDataList, T().mPremiumLevelDataDic);
+  return T().premiumLevels.Kept();
 }
 const RowList<CatLevelData>* DataManager::GetCatLevelDataList() {
-  return KeptOrNone(T().mCatLevelDataList, T().mCatLevelDataDic);
+  return T().catLevels.KeptOrNone();
 }
 const RowList<CatCollectData>* DataManager::GetCatCollectDataList() {
-  return KeptOrNone(T().mCatCollectDataList, T().mCatCollectDataDic);
+  return T().catCollects.KeptOrNone();
 }
-const RowList<MissionData>* DataManager::GetMissionDataList() {
-  return KeptOrNone(T().MissionDataList, T().mMissionDataDic);
-}
+const RowList<MissionData>* DataManager::GetMissionDataList() { return T().missions.KeptOrNone(); }
 RowList<CollectBoxData> DataManager::GetCollectBoxDataList() {
-  return T().mCollectBoxDataDic.Rows();
+  return T().collectBoxes.rows.Rows();
 }
 const RowList<SpriteAtlasData>& DataManager::GetSpriteAtlasDataList() {
   InitSpriteAtlasData();
-  return T().spriteAtlasDataList;
+  return T().spriteAtlases.rows;
 }
 const RowList<LocalizationResources>& DataManager::GetLocalizationResourcesList() {
   InitLocalizationResources();
-  return T().localizationResourcesList;
+  return T().localizationResourcesList.rows;
 }
 
 // Configuration and localization --------------------------------------------------------------
 
 std::optional<std::string> DataManager::GetConfigData(const std::string& key) {
-  auto row = T().configDataDic.Get(key);
+  auto row = T().config.rows.Get(key);
   if (!row) return std::nullopt;
   return row->value;
 }
@@ -371,12 +351,12 @@ std::optional<std::string> DataManager::GetConfigData(const std::string& key) {
 std::shared_ptr<LocalizationData> DataManager::GetLocalizationData(const std::string& key) {
   InitLocalizationData();
   if (key.empty()) return nullptr;
-  return T().localizationDataDic.Get(key);
+  return T().localizationData.rows.Get(key);
 }
 
 std::string DataManager::GetlocalizationID(LocalizationType type) {
   const std::string id = std::to_string(static_cast<int32_t>(type));
-  auto row = T().localizationResourcesDic.Get(id);
+  auto row = T().localizationResources.rows.Get(id);
   if (row && row->IsValid()) return id;
   UserInfor::SetLocalization(LocalizationType::en);
   return std::to_string(static_cast<int32_t>(LocalizationType::en));
@@ -385,7 +365,7 @@ std::string DataManager::GetlocalizationID(LocalizationType type) {
 std::shared_ptr<LocalizationResources> DataManager::GetLocalizationResources(
     LocalizationType type) {
   InitLocalizationResources();
-  return T().localizationResourcesDic.Get(GetlocalizationID(type));
+  return T().localizationResources.rows.Get(GetlocalizationID(type));
 }
 
 }  // namespace game
