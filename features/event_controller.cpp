@@ -7,6 +7,7 @@
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/saved_record.h"
 #include "foundation/table_rows_modes.h"
 #include "foundation/time_util.h"
 
@@ -33,16 +34,8 @@ bool WindowRuns(const SaveProgressEventData& record, engine::DateTime now) {
 
 void EventController::PreLoadSaveProgressData() {
   SaveEventDic.clear();
-  auto* prefs = PlayerprefsManager::Instance();
-  const std::string text = prefs->GetValueString(PrefsConstantVar::EventSaveData, "");
-  if (!text.empty()) {
-    auto read = MessageParser::ParseMessage<EventSaveMap>(text, false, "Event");
-    if (read) {
-      SaveEventDic = std::move(*read);
-    } else if (text != "null") {
-      prefs->RemoveKey(PrefsConstantVar::EventSaveData);
-    }
-  }
+  if (auto read = SavedRecord::Load<EventSaveMap>(PrefsConstantVar::EventSaveData, "Event"))
+    SaveEventDic = std::move(*read);
 
   // A record lives only while its window runs; the next window starts without one.
   const engine::DateTime now = TimeUtil::Now();

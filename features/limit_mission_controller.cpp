@@ -7,6 +7,7 @@
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 
 namespace game {
@@ -16,16 +17,9 @@ using LimitMissionMap = engine::OrderedMap<int32_t, SaveLimitMissionData>;
 void LimitMissionController::PreLoadSaveProgressData() {
   IsOpening = false;
   SaveMissionDic.clear();
-  auto* prefs = PlayerprefsManager::Instance();
-  const std::string text = prefs->GetValueString(PrefsConstantVar::LimitMissionSaveData, "");
-  if (!text.empty()) {
-    auto read = MessageParser::ParseMessage<LimitMissionMap>(text, false, "LimitMission");
-    if (read) {
-      SaveMissionDic = std::move(*read);
-    } else if (text != "null") {
-      prefs->RemoveKey(PrefsConstantVar::LimitMissionSaveData);
-    }
-  }
+  if (auto read = SavedRecord::Load<LimitMissionMap>(PrefsConstantVar::LimitMissionSaveData,
+                                                     "LimitMission"))
+    SaveMissionDic = std::move(*read);
 
   // A window does not close while the game is away; its end is judged here. An end that cannot
   // be read counts as passed, so a window never stays open for good.
@@ -33,8 +27,7 @@ void LimitMissionController::PreLoadSaveProgressData() {
   std::vector<int32_t> stopped;
   for (const auto& [level, record] : SaveMissionDic) {
     if (!record.isOpen) continue;
-    auto end = engine::DateTime::ParseStored(record.TimeStr);
-    if (!end || *end <= now) stopped.push_back(level);
+    if (!SavedRecord::EndAhead(record.TimeStr, now)) stopped.push_back(level);
   }
   if (!stopped.empty()) {
     engine::Console::Info("Stop Time Out Limit Mission Data Count:" +

@@ -8,6 +8,7 @@
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/pv_log.h"
+#include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 
 namespace game {
@@ -15,19 +16,13 @@ namespace game {
 void MissingController::PreLoadSaveProgressData() {
   curSaveData.reset();
   IsLoadedRes = false;
-  auto* prefs = PlayerprefsManager::Instance();
-  const std::string text = prefs->GetValueString(PrefsConstantVar::MissingSaveData, "");
-  if (!text.empty()) {
-    curSaveData = MessageParser::ParseMessage<game::SaveMissingData>(text, false, "Missing");
-    // Unreadable text would fail again on every start: drop it.
-    if (!curSaveData) prefs->RemoveKey(PrefsConstantVar::MissingSaveData);
-  }
+  curSaveData =
+      SavedRecord::Load<game::SaveMissingData>(PrefsConstantVar::MissingSaveData, "Missing");
 
   const engine::DateTime now = TimeUtil::Now();
   std::optional<engine::DateTime> stored;
-  if (curSaveData && !curSaveData->TimeStr.empty())
-    stored = engine::DateTime::ParseStored(curSaveData->TimeStr);
-  if (stored && *stored > now) {
+  if (curSaveData) stored = SavedRecord::EndAhead(curSaveData->TimeStr, now);
+  if (stored) {
     NextTime = *stored;
     curMissingData = DataManager::GetMissingDataById(curSaveData->curid);
     // Without its row the day cannot be judged; the day turn below repairs the chain.

@@ -10,6 +10,7 @@
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
@@ -39,18 +40,12 @@ int32_t Wrap(int64_t index, int64_t n) { return static_cast<int32_t>(((index % n
 }  // namespace
 
 void MissionController::PreLoadSaveData() {
-  curSaveData.reset();
-  auto* prefs = PlayerprefsManager::Instance();
-  const std::string text = prefs->GetValueString(PrefsConstantVar::MissionSaveData, "");
-  if (!text.empty()) {
-    curSaveData = MessageParser::ParseMessage<SaveMissionData>(text, false, "Mission");
-    if (!curSaveData && text != "null") prefs->RemoveKey(PrefsConstantVar::MissionSaveData);
-  }
+  curSaveData = SavedRecord::Load<SaveMissionData>(PrefsConstantVar::MissionSaveData, "Mission");
 
   std::optional<engine::DateTime> stored;
-  if (curSaveData && !curSaveData->TimeStr.empty() && !curSaveData->sortKeys.empty())
-    stored = engine::DateTime::ParseStored(curSaveData->TimeStr);
-  if (stored && *stored > TimeUtil::Now()) {
+  if (curSaveData && !curSaveData->sortKeys.empty())
+    stored = SavedRecord::EndAhead(curSaveData->TimeStr, TimeUtil::Now());
+  if (stored) {
     NextTime = *stored;
     CurMissionDic.clear();
     SortMissionData.clear();

@@ -29,13 +29,10 @@ enum class GameType : int32_t {
   FindCat = 8,
   kCount
 };
-template <>
-struct EnumNames<GameType> {
-  static constexpr GameType First = GameType::None;
-  static constexpr std::string_view Names[] = {
-      "None", "Find", "Match", "Coin", "Event", "Challenge", "Daily", "LimitMission", "FindCat"};
-};
-static_assert(kNamesMatch<GameType>);
+constexpr auto NamesOf(GameType) {
+  return NameList<GameType::None>("None", "Find", "Match", "Coin", "Event", "Challenge", "Daily",
+                                  "LimitMission", "FindCat");
+}
 
 enum class GameState : int32_t {
   Home = 0,
@@ -47,21 +44,15 @@ enum class GameState : int32_t {
   FinishGame = 6,
   kCount
 };
-template <>
-struct EnumNames<GameState> {
-  static constexpr GameState First = GameState::Home;
-  static constexpr std::string_view Names[] = {"Home",    "Event",  "Challenge", "Daily",
-                                               "Premium", "InGame", "FinishGame"};
-};
-static_assert(kNamesMatch<GameState>);
+constexpr auto NamesOf(GameState) {
+  return NameList<GameState::Home>("Home", "Event", "Challenge", "Daily", "Premium", "InGame",
+                                   "FinishGame");
+}
 
 enum class ToolType : int32_t { None = 0, Magnifier = 1, Compass = 2, AddTime = 3, kCount };
-template <>
-struct EnumNames<ToolType> {
-  static constexpr ToolType First = ToolType::None;
-  static constexpr std::string_view Names[] = {"None", "Magnifier", "Compass", "AddTime"};
-};
-static_assert(kNamesMatch<ToolType>);
+constexpr auto NamesOf(ToolType) {
+  return NameList<ToolType::None>("None", "Magnifier", "Compass", "AddTime");
+}
 
 // Kind of a design-table item.
 enum class ItemType : int32_t {
@@ -73,13 +64,10 @@ enum class ItemType : int32_t {
   CollectItem = 5,
   kCount
 };
-template <>
-struct EnumNames<ItemType> {
-  static constexpr ItemType First = ItemType::Coin;
-  static constexpr std::string_view Names[] = {"Coin",    "Magnifier",  "Compass",
-                                               "AddTime", "NormalItem", "CollectItem"};
-};
-static_assert(kNamesMatch<ItemType>);
+constexpr auto NamesOf(ItemType) {
+  return NameList<ItemType::Coin>("Coin", "Magnifier", "Compass", "AddTime", "NormalItem",
+                                  "CollectItem");
+}
 
 // There is no 0.
 enum class MissionType : int32_t {
@@ -96,15 +84,11 @@ enum class MissionType : int32_t {
   FindCat = 11,
   kCount
 };
-template <>
-struct EnumNames<MissionType> {
-  static constexpr MissionType First = MissionType::ItemsInFind;
-  static constexpr std::string_view Names[] = {"ItemsInFind",   "ItemsInMatch", "FinishChallenge",
-                                               "FinishDaily",   "FinishEvent",  "FinishCoin",
-                                               "FinishMissing", "UseMagnifier", "UseCompass",
-                                               "GetCoin",       "FindCat"};
-};
-static_assert(kNamesMatch<MissionType>);
+constexpr auto NamesOf(MissionType) {
+  return NameList<MissionType::ItemsInFind>(
+      "ItemsInFind", "ItemsInMatch", "FinishChallenge", "FinishDaily", "FinishEvent", "FinishCoin",
+      "FinishMissing", "UseMagnifier", "UseCompass", "GetCoin", "FindCat");
+}
 
 // Interface layers, bottom to top.
 enum class UIGroupType : int32_t {
@@ -116,13 +100,10 @@ enum class UIGroupType : int32_t {
   LoadWaitCanvas = 5,
   kCount
 };
-template <>
-struct EnumNames<UIGroupType> {
-  static constexpr UIGroupType First = UIGroupType::BaseRoot;
-  static constexpr std::string_view Names[] = {"BaseRoot", "UIRoot",  "UIEffect",
-                                               "TopPop",   "TipsPop", "LoadWaitCanvas"};
-};
-static_assert(kNamesMatch<UIGroupType>);
+constexpr auto NamesOf(UIGroupType) {
+  return NameList<UIGroupType::BaseRoot>("BaseRoot", "UIRoot", "UIEffect", "TopPop", "TipsPop",
+                                         "LoadWaitCanvas");
+}
 
 // Home menu pages.
 enum class MENUBTN : int32_t {
@@ -134,13 +115,9 @@ enum class MENUBTN : int32_t {
   Premium = 5,
   kCount
 };
-template <>
-struct EnumNames<MENUBTN> {
-  static constexpr MENUBTN First = MENUBTN::None;
-  static constexpr std::string_view Names[] = {"None",      "Main",  "Event",
-                                               "Challenge", "Daily", "Premium"};
-};
-static_assert(kNamesMatch<MENUBTN>);
+constexpr auto NamesOf(MENUBTN) {
+  return NameList<MENUBTN::None>("None", "Main", "Event", "Challenge", "Daily", "Premium");
+}
 
 enum class EventTheme : int32_t {
   None = 0,
@@ -156,22 +133,15 @@ enum class EventTheme : int32_t {
   Count = 10,
   kCount
 };
-template <>
-struct EnumNames<EventTheme> {
-  static constexpr EventTheme First = EventTheme::None;
-  static constexpr std::string_view Names[] = {"None",    "Animal", "Toy",      "Treasure",
-                                               "Cartoon", "Food",   "Vacation", "Number",
-                                               "Flower",  "Pig",    "Count"};
-};
-static_assert(kNamesMatch<EventTheme>);
+constexpr auto NamesOf(EventTheme) {
+  return NameList<EventTheme::None>("None", "Animal", "Toy", "Treasure", "Cartoon", "Food",
+                                    "Vacation", "Number", "Flower", "Pig", "Count");
+}
 
 enum class ChallengeType : int32_t { None = 0, Cat = 1, Ninja = 2, Ghost = 3, Count = 4, kCount };
-template <>
-struct EnumNames<ChallengeType> {
-  static constexpr ChallengeType First = ChallengeType::None;
-  static constexpr std::string_view Names[] = {"None", "Cat", "Ninja", "Ghost", "Count"};
-};
-static_assert(kNamesMatch<ChallengeType>);
+constexpr auto NamesOf(ChallengeType) {
+  return NameList<ChallengeType::None>("None", "Cat", "Ninja", "Ghost", "Count");
+}
 
 enum class LimitMissionType : int32_t {
   None = 0,
@@ -181,12 +151,9 @@ enum class LimitMissionType : int32_t {
   Count = 4,
   kCount
 };
-template <>
-struct EnumNames<LimitMissionType> {
-  static constexpr LimitMissionType First = LimitMissionType::None;
-  static constexpr std::string_view Names[] = {"None", "Balloon", "Gemstone", "Hamster", "Count"};
-};
-static_assert(kNamesMatch<LimitMissionType>);
+constexpr auto NamesOf(LimitMissionType) {
+  return NameList<LimitMissionType::None>("None", "Balloon", "Gemstone", "Hamster", "Count");
+}
 
 enum class DailyType : int32_t {
   None = 0,
@@ -199,13 +166,9 @@ enum class DailyType : int32_t {
   Count = 7,
   kCount
 };
-template <>
-struct EnumNames<DailyType> {
-  static constexpr DailyType First = DailyType::None;
-  static constexpr std::string_view Names[] = {"None", "Day1", "Day2", "Day3",
-                                               "Day4", "Day5", "Day6", "Count"};
-};
-static_assert(kNamesMatch<DailyType>);
+constexpr auto NamesOf(DailyType) {
+  return NameList<DailyType::None>("None", "Day1", "Day2", "Day3", "Day4", "Day5", "Day6", "Count");
+}
 
 enum class CollectType : int32_t {
   None = 0,
@@ -220,22 +183,15 @@ enum class CollectType : int32_t {
   Cat = 9,
   kCount
 };
-template <>
-struct EnumNames<CollectType> {
-  static constexpr CollectType First = CollectType::None;
-  static constexpr std::string_view Names[] = {"None",   "Flowers",  "Character", "Food",
-                                               "Fruit",  "Clothing", "Toy",       "Insect",
-                                               "Animal", "Cat"};
-};
-static_assert(kNamesMatch<CollectType>);
+constexpr auto NamesOf(CollectType) {
+  return NameList<CollectType::None>("None", "Flowers", "Character", "Food", "Fruit", "Clothing",
+                                     "Toy", "Insect", "Animal", "Cat");
+}
 
 enum class EventState : int32_t { None = 0, Start = 1, WaitStart = 2, End = 3, kCount };
-template <>
-struct EnumNames<EventState> {
-  static constexpr EventState First = EventState::None;
-  static constexpr std::string_view Names[] = {"None", "Start", "WaitStart", "End"};
-};
-static_assert(kNamesMatch<EventState>);
+constexpr auto NamesOf(EventState) {
+  return NameList<EventState::None>("None", "Start", "WaitStart", "End");
+}
 
 // Language.
 enum class LocalizationType : int32_t {
@@ -257,21 +213,15 @@ enum class LocalizationType : int32_t {
   ko = 1015,
   kCount
 };
-template <>
-struct EnumNames<LocalizationType> {
-  static constexpr LocalizationType First = LocalizationType::zh_cn;
-  static constexpr std::string_view Names[] = {"zh_cn", "en", "zh", "es", "de", "fr", "it", "pt",
-                                               "id",    "th", "ja", "ms", "ru", "pl", "tr", "ko"};
-};
-static_assert(kNamesMatch<LocalizationType>);
+constexpr auto NamesOf(LocalizationType) {
+  return NameList<LocalizationType::zh_cn>("zh_cn", "en", "zh", "es", "de", "fr", "it", "pt", "id",
+                                           "th", "ja", "ms", "ru", "pl", "tr", "ko");
+}
 
 enum class SkeletalState : int32_t { Idle = 0, ShowTime = 1, StandTime = 2, kCount };
-template <>
-struct EnumNames<SkeletalState> {
-  static constexpr SkeletalState First = SkeletalState::Idle;
-  static constexpr std::string_view Names[] = {"Idle", "ShowTime", "StandTime"};
-};
-static_assert(kNamesMatch<SkeletalState>);
+constexpr auto NamesOf(SkeletalState) {
+  return NameList<SkeletalState::Idle>("Idle", "ShowTime", "StandTime");
+}
 
 // Console text decorations.
 enum class Colors : int32_t {
@@ -298,39 +248,22 @@ enum class Colors : int32_t {
   yellow = 20,
   kCount
 };
-template <>
-struct EnumNames<Colors> {
-  static constexpr Colors First = Colors::aqua;
-  static constexpr std::string_view Names[] = {
-      "aqua",  "black",  "blue",      "brown",  "cyan",    "darkblue", "fuchsia",
-      "green", "grey",   "lightblue", "lime",   "magenta", "maroon",   "navy",
-      "olive", "purple", "red",       "silver", "teal",    "white",    "yellow"};
-};
-static_assert(kNamesMatch<Colors>);
+constexpr auto NamesOf(Colors) {
+  return NameList<Colors::aqua>("aqua", "black", "blue", "brown", "cyan", "darkblue", "fuchsia",
+                                "green", "grey", "lightblue", "lime", "magenta", "maroon", "navy",
+                                "olive", "purple", "red", "silver", "teal", "white", "yellow");
+}
 
 enum class ShowRewardType : int32_t { normal = 1, adaptive = 2, kCount };
-template <>
-struct EnumNames<ShowRewardType> {
-  static constexpr ShowRewardType First = ShowRewardType::normal;
-  static constexpr std::string_view Names[] = {"normal", "adaptive"};
-};
-static_assert(kNamesMatch<ShowRewardType>);
+constexpr auto NamesOf(ShowRewardType) {
+  return NameList<ShowRewardType::normal>("normal", "adaptive");
+}
 
 enum class ShopMoneyType : int32_t { USD = 1, COIN = 2, kCount };
-template <>
-struct EnumNames<ShopMoneyType> {
-  static constexpr ShopMoneyType First = ShopMoneyType::USD;
-  static constexpr std::string_view Names[] = {"USD", "COIN"};
-};
-static_assert(kNamesMatch<ShopMoneyType>);
+constexpr auto NamesOf(ShopMoneyType) { return NameList<ShopMoneyType::USD>("USD", "COIN"); }
 
 enum class PurchaseType : int32_t { Shop = 0, kCount };
-template <>
-struct EnumNames<PurchaseType> {
-  static constexpr PurchaseType First = PurchaseType::Shop;
-  static constexpr std::string_view Names[] = {"Shop"};
-};
-static_assert(kNamesMatch<PurchaseType>);
+constexpr auto NamesOf(PurchaseType) { return NameList<PurchaseType::Shop>("Shop"); }
 
 class GameDefine {
  public:

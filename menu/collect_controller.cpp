@@ -8,6 +8,7 @@
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/pv_log.h"
+#include "foundation/saved_record.h"
 #include "foundation/user_infor.h"
 
 namespace game {
@@ -74,16 +75,9 @@ void CollectController::PreLoadSaveProgressData() {
     }
   }
 
-  auto text = engine::Files::ReadText(SaveFilePath());
-  if (text && !text->empty()) {
-    try {
-      auto read = MessageParser::ParseMessage<CollectSaveData>(*text, "read save collect info");
-      SaveCollectDic = read ? std::move(*read) : CollectSaveData{};
-    } catch (const std::exception& e) {
-      PVLog::LogError(std::string("Collect info Read File Error:") + e.what());
-      SaveCollectDic = {};
-    }
-  }
+  if (auto read = SavedRecord::LoadFile<CollectSaveData>(SaveFilePath(), "read save collect info",
+                                                         "Collect info Read File Error:"))
+    SaveCollectDic = std::move(*read);
 
   InitCatInfo();
   CheckCanClaimBox();

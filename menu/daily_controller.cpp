@@ -9,6 +9,7 @@
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/pv_log.h"
+#include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 
 namespace game {
@@ -55,16 +56,9 @@ void DailyController::PreLoadSaveProgressData() {
   std::stable_sort(allBoxData.begin(), allBoxData.end(),
                    [](const auto& a, const auto& b) { return a->mBox < b->mBox; });
 
-  auto text = engine::Files::ReadText(SaveFilePath());
-  if (text && !text->empty()) {
-    try {
-      auto read = MessageParser::ParseMessage<DailySaveData>(*text, "read save daily Level");
-      SaveDailyDic = read ? std::move(*read) : DailySaveData{};
-    } catch (const std::exception& e) {
-      PVLog::LogError(std::string("Daily Level Read File Error:") + e.what());
-      SaveDailyDic = {};
-    }
-  }
+  if (auto read = SavedRecord::LoadFile<DailySaveData>(SaveFilePath(), "read save daily Level",
+                                                       "Daily Level Read File Error:"))
+    SaveDailyDic = std::move(*read);
 
   // Days more than a year old are forgotten; the next write leaves them out.
   DailySaveData kept;
