@@ -1,7 +1,9 @@
 #pragma once
-// The single owner of every panel: the panel table, the six layers, creation on first use
-// from the screen template "UI/" + name, the stack of open panels and the back key, the
-// screen-size relayout and the game scene's start-up.
+// The single owner of every panel: the panel records (from the scene table the scene builder
+// hands over), the six layers, creation on first use from the screen template "UI/" + name,
+// the stack of open panels and the back key, the screen-size relayout and the game scene's
+// start-up. It names no controller: the menu listens to its events, and the controllers'
+// start steps come from the scene table.
 
 #include <array>
 #include <cstdint>
