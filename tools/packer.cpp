@@ -239,7 +239,9 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
       return false;
     }
     const std::string asset = item["asset"].get<std::string>();
-    const fs::path source = assets / asset;
+    fs::path source = assets / asset;
+    if (PlainRelative(asset) && !fs::exists(source, ec) && !options.generatedDir.empty())
+      source = fs::path(options.generatedDir) / asset;
     if (!PlainRelative(asset) || !fs::exists(source, ec)) {
       *error = "bundle asset missing or not a plain relative path: " + asset;
       return false;

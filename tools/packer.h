@@ -43,6 +43,9 @@ struct PackOptions {
   std::string packagedDir;  // written afresh
   std::string serverDir;    // optional: a content server root written afresh
   DepForm depForm = DepForm::Binary;
+  // Optional: drawn content (the art tool's output); a bundle asset missing from assetsDir is
+  // looked up here.
+  std::string generatedDir;
 };
 
 struct PackResult {

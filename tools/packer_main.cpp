@@ -1,4 +1,5 @@
-// Packs the demo content: spyglass_packer --assets DIR --packaged DIR [--server DIR]
+// Packs the demo content: spyglass_packer --assets DIR [--generated DIR] --packaged DIR
+// [--server DIR]
 // [--dep-form text|binary] [--stamp FILE]
 #include <cstdio>
 #include <fstream>
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
     const std::string value = argv[i + 1];
     if (key == "--assets") {
       options.assetsDir = value;
+    } else if (key == "--generated") {
+      options.generatedDir = value;
     } else if (key == "--packaged") {
       options.packagedDir = value;
     } else if (key == "--server") {

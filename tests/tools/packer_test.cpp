@@ -52,7 +52,7 @@ TEST(PackerTest, PacksBundlesIndexPackagedFolderAndServerRoot) {
   work.Write("packaged/stale.txt", "old");
 
   tools::PackOptions options{(work / "assets").string(), (work / "packaged").string(),
-                             (work / "server").string(), tools::DepForm::Binary};
+                             (work / "server").string(), tools::DepForm::Binary, ""};
   tools::PackResult result;
   std::string error;
   ASSERT_TRUE(tools::PackContent(options, &result, &error)) << error;
