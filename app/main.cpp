@@ -1,43 +1,149 @@
-// spyglass: runs the game's frames in a window when a display is there, headless otherwise.
-//   --headless         never open a window
-//   --frames N         stop after N frames
-//   --data DIR         the player's data folder
-//   --packaged DIR     the packaged content folder
-//   --screenshot PATH  after the last frame, write what the screen shows as a PNG
+// spyglass: plays the game in a window when a display is there, headless otherwise.
+// `spyglass --help` lists the options.
 
 #include <SDL.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "content/sound_manager.h"
+#include "engine/anim/audio_source.h"
 #include "engine/content/anim_registration.h"
 #include "engine/content/register_ui.h"
 #include "engine/content/text_registration.h"
 #include "engine/content/world_registration.h"
 #include "engine/core/console.h"
+#include "engine/core/game_object.h"
 #include "engine/core/parse_args.h"
 #include "engine/core/runtime.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
+#include "engine/present/audio_output.h"
 #include "engine/present/window.h"
 #include "foundation/data_manager.h"
 #include "interface/interface_registration.h"
 #include "scenes/game_scene.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: spyglass [options]\n"
+    "Plays Spyglass in a window when a display is there, headless otherwise.\n"
+    "\n"
+    "  --headless         never open a window (runs at 60 frames a second until stopped)\n"
+    "  --frames N         stop after N frames (headless: as fast as possible)\n"
+    "  --data DIR         the folder that keeps your progress\n"
+    "  --packaged DIR     the game's packaged content (default: the build's)\n"
+    "  --screenshot PATH  after the last frame, write what the screen shows as a PNG\n"
+    "  --help             show this text\n"
+    "\n"
+    "In the window the mouse is your finger; Escape or Backspace is the phone's back key.\n";
+
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStopSignal(int) { stopRequested = 1; }
+
+// The packaged folder must hold the content; a wrong --packaged is the player's to fix.
+bool CheckPackagedFolder() {
+  namespace fs = std::filesystem;
+  const fs::path folder = engine::Files::PackagedFolder();
+  std::error_code ec;
+  if (!fs::is_directory(folder / "Resources", ec)) {
+    std::fprintf(stderr,
+                 "spyglass: no game content in %s (the folder needs Resources/ from the build's "
+                 "packaged folder)\n",
+                 folder.string().c_str());
+    return false;
+  }
+  return true;
+}
+
+// Progress lives in the data folder; when it cannot be written the game still plays.
+void CheckDataFolder() {
+  namespace fs = std::filesystem;
+  const fs::path folder = engine::Files::DataFolder();
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path probe = folder / ".spyglass-write-check";
+  bool writable = false;
+  {
+    std::ofstream out(probe);
+    writable = static_cast<bool>(out << "ok");
+  }
+  fs::remove(probe, ec);
+  if (!writable)
+    std::fprintf(stderr,
+                 "spyglass: cannot write to the data folder %s; you can play, but your progress "
+                 "will not be saved.\n",
+                 folder.string().c_str());
+}
+
+// Until the start-up scene exists, the sound service is placed here with the packaged clips.
+void PlaceSoundManager() {
+  auto* go = engine::GameObject::Create("SoundManager");
+  auto* sound = go->AddComponent<game::SoundManager>();
+  const auto dir = engine::Files::PackagedFolder() / "Resources" / "Sounds";
+  auto clip = [&](const char* name) {
+    const auto path = dir / (std::string(name) + ".wav");
+    return engine::Files::Exists(path) ? engine::AudioClip::LoadWav(path.string()) : nullptr;
+  };
+  sound->bgm_main = clip("bgm_main");
+  sound->ButtonClip = clip("ButtonClip");
+  sound->PopUpClip = clip("PopUpClip");
+  sound->MissClip = clip("MissClip");
+  sound->FindClip = clip("FindClip");
+  sound->FlyCollectClip = clip("FlyCollectClip");
+  sound->NewAreaClip = clip("NewAreaClip");
+  sound->MagnifierClip = clip("MagnifierClip");
+  sound->ResultClip = clip("ResultClip");
+  sound->OpenEventBoxClip = clip("OpenEventBoxClip");
+  sound->EventResultClip = clip("EventResultClip");
+  sound->CountDownClip = clip("CountDownClip");
+  sound->TimeOutClip = clip("TimeOutClip");
+  sound->CoinFlyClip = clip("CoinFlyClip");
+  sound->ToolsGetClip = clip("ToolsGetClip");
+  sound->GetBoxClip = clip("GetBoxClip");
+  sound->BoxFlyClip = clip("BoxFlyClip");
+  sound->OpenBoxClip = clip("OpenBoxClip");
+  sound->FindCatClips = {clip("FindCatClip0"), clip("FindCatClip1"), clip("FindCatClip2")};
+  sound->MissCatClip = clip("MissCatClip");
+  sound->SliderCatClip = clip("SliderCatClip");
+  sound->BoxSliderClip = clip("BoxSliderClip");
+  engine::Runtime::Get().DontDestroyOnLoad(go);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
   engine::AppOptions options;
   std::string error;
   if (!engine::ParseAppOptions(argc, argv, options, error)) {
-    engine::Console::Error(error);
+    std::fprintf(stderr, "spyglass: %s\n(spyglass --help lists the options)\n", error.c_str());
     return 2;
   }
   if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);
   if (!options.packagedDir.empty()) engine::Files::SetPackagedFolder(options.packagedDir);
+  if (!CheckPackagedFolder()) return 2;
+  CheckDataFolder();
+
   auto& rt = engine::Runtime::Get();
   engine::DesktopWindow window;
   bool windowed = !options.headless && engine::DesktopWindow::DisplayAvailable() &&
                   window.Open(540, 960, "Spyglass");
   if (!windowed && !options.screenshot.empty()) window.OpenOffscreen(540, 960);
+  engine::AudioOutput audio;
+  if (windowed) audio.Open();
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
 
   // Components are registered once, before any template or scene is built.
   engine::RegisterUiComponents();
@@ -48,23 +154,38 @@ int main(int argc, char** argv) {
   // Until the start-up scene exists, the tables are read here and the game scene is entered
   // directly.
   game::DataManager::InitData(nullptr);
+  PlaceSoundManager();
   game::GameScene::Register();
   rt.LoadSceneNow("GameScene");
 
+  // Headless without a frame count plays in real time, like the window, until stopped.
+  const bool paced = windowed || options.frames < 0;
+  if (!windowed && options.frames < 0)
+    std::printf(
+        "spyglass: running headless (no window) at 60 frames a second; "
+        "press Ctrl+C to stop.\n");
+  std::fflush(stdout);
   constexpr float kStep = 1.0f / 60.0f;
+  const auto budget = std::chrono::microseconds(16667);
+  auto next = std::chrono::steady_clock::now();
   for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (windowed) {
-      auto start = std::chrono::steady_clock::now();
       window.PumpEvents();
       rt.RunFrame();
       window.Present();
-      auto spent = std::chrono::steady_clock::now() - start;
-      auto budget = std::chrono::microseconds(16667);
-      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+      audio.Update();
     } else {
       rt.Step(kStep);
     }
-    if (rt.QuitRequested()) break;
+    if (rt.QuitRequested() || stopRequested) break;
+    if (paced) {
+      next += budget;
+      const auto now = std::chrono::steady_clock::now();
+      if (next > now)
+        std::this_thread::sleep_until(next);
+      else
+        next = now;  // a slow frame is not caught up with a burst
+    }
   }
   int rc = 0;
   if (!options.screenshot.empty()) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/data/files.h"
+
 namespace game {
 namespace {
 
@@ -41,13 +43,13 @@ std::optional<std::string> DataReader::DefaultBuiltinText(const std::string& pat
       path.find('\\') != std::string::npos || path.find(':') != std::string::npos) {
     return std::nullopt;
   }
-  std::vector<fs::path> roots;
-#ifdef SPYGLASS_PACKAGED_DIR
-  roots.emplace_back(fs::path(SPYGLASS_PACKAGED_DIR) / "Resources");
-  roots.emplace_back(SPYGLASS_PACKAGED_DIR);
-#endif
-#ifdef SPYGLASS_SOURCE_DIR
-  roots.emplace_back(fs::path(SPYGLASS_SOURCE_DIR) / "assets");
+  // The packaged folder in force (a --packaged folder replaces the build's); the source
+  // tree's tables only back up the build's own packaged folder.
+  const fs::path packaged = engine::Files::PackagedFolder();
+  std::vector<fs::path> roots{packaged / "Resources", packaged};
+#if defined(SPYGLASS_PACKAGED_DIR) && defined(SPYGLASS_SOURCE_DIR)
+  if (packaged == fs::path(SPYGLASS_PACKAGED_DIR))
+    roots.emplace_back(fs::path(SPYGLASS_SOURCE_DIR) / "assets");
 #endif
   for (const auto& root : roots) {
     for (const char* ext : {".csv", ".txt", ""}) {

@@ -1,6 +1,7 @@
 #include "foundation/localization_manager.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
@@ -42,10 +43,17 @@ void LocalizationManager::SetBundleSource(LanguageBundleSource source) {
 
 engine::FontPtr LocalizationManager::BuiltinFont() {
   if (auto f = engine::Fonts::Find(DefaultFontPath)) return f;
+  // The rounded title face stands in for the game's own font; DejaVu where it is missing.
+  static const std::string kRounded = "/usr/share/fonts/truetype/comfortaa/";
+  if (std::filesystem::exists(kRounded + "Comfortaa-Bold.ttf")) {
+    if (auto f = engine::Fonts::RegisterFiles(DefaultFontPath, kRounded + "Comfortaa-Bold.ttf",
+                                              kRounded + "Comfortaa-Bold.ttf"))
+      return f;
+  }
   std::string dir = engine::Fonts::FontDir() + "/";
-  auto f = engine::Fonts::RegisterFiles(DefaultFontPath, dir + "DejaVuSans.ttf",
-                                        dir + "DejaVuSans-Bold.ttf", dir + "DejaVuSans-Oblique.ttf",
-                                        dir + "DejaVuSans-BoldOblique.ttf");
+  auto f = engine::Fonts::RegisterFiles(
+      DefaultFontPath, dir + "DejaVuSans-Bold.ttf", dir + "DejaVuSans-Bold.ttf",
+      dir + "DejaVuSans-BoldOblique.ttf", dir + "DejaVuSans-BoldOblique.ttf");
   if (!f) engine::Console::Error("Built-in font missing: " + DefaultFontPath);
   return f;
 }

@@ -9,9 +9,13 @@
 #include "engine/content/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/world/assets.h"
+#include "foundation/localization_manager.h"
 #include "interface/interface_registration.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_base.h"
@@ -51,9 +55,11 @@ engine::GameObject* BuildBanner(engine::GameObject* parent) {
   return root;
 }
 
+}  // namespace
+
 // Show and close clips of a quarter second ending in their events; the show clip also
 // plays the pop-up sound.
-std::shared_ptr<engine::AnimatorController> PopUpClips() {
+std::shared_ptr<engine::AnimatorController> PanelTemplates::PopUpController() {
   static std::shared_ptr<engine::AnimatorController> clips =
       engine::AnimatorController::FromJsonText(
           R"({"clips": [
@@ -71,57 +77,90 @@ std::shared_ptr<engine::AnimatorController> PopUpClips() {
   return clips;
 }
 
-engine::GameObject* Button(const std::string& name, engine::GameObject* parent, engine::Vec2 pos,
-                           engine::Vec2 size) {
+namespace {
+
+engine::GameObject* Sprite(const std::string& name, engine::GameObject* parent, engine::Vec2 pos,
+                           engine::Vec2 size, const std::string& sprite, bool sliced) {
   engine::GameObject* go =
       PanelTemplates::MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
-  go->AddComponent<engine::RawImage>();
+  auto* image = go->AddComponent<engine::Image>();
+  image->SetSprite(engine::Assets::FindSprite(sprite));
+  image->SetType(sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple);
+  image->SetPreserveAspect(!sliced);
   return go;
 }
 
 engine::Text* Label(const std::string& name, engine::GameObject* parent, engine::Vec2 pos,
-                    engine::Vec2 size) {
+                    engine::Vec2 size, int32_t fontSize, engine::Color color,
+                    engine::Color outline = {0, 0, 0, 0}) {
   engine::GameObject* go =
       PanelTemplates::MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, pos);
   auto* text = go->AddComponent<engine::Text>();
   text->raycastTarget = false;  // labels never take a tap from their button
+  if (auto font = LocalizationManager::BuiltinFont()) text->SetFont(font);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(engine::TextAnchor::MiddleCenter);
+  text->SetVerticalOverflow(engine::VerticalWrapMode::Overflow);
+  text->SetColor(color);
+  if (outline.a > 0) {
+    auto* effect = go->AddComponent<engine::Outline>();
+    effect->effectColor = outline;
+    effect->effectDistance = {3, -3};
+  }
   return text;
+}
+
+const engine::Color kInk{0.42f, 0.25f, 0.11f, 1};  // dark brown text on the cream box
+const engine::Color kShade{0, 0, 0, 0.45f};        // outline of white button labels
+const engine::Color kRibbonShade{0.48f, 0.1f, 0.06f, 0.8f};
+
+engine::GameObject* Button(const std::string& name, engine::GameObject* parent, engine::Vec2 pos,
+                           engine::Vec2 size, const std::string& sprite) {
+  engine::GameObject* go = Sprite(name, parent, pos, size, sprite, true);
+  go->GetComponent<engine::Image>()->raycastTarget = true;
+  return go;
 }
 
 engine::GameObject* BuildTips(engine::GameObject* parent) {
   engine::GameObject* root = PanelTemplates::MakeFullRect("TipsPanel", parent);
   root->AddComponent<engine::CanvasGroup>();
   auto* animator = root->AddComponent<engine::Animator>();
-  animator->SetController(PopUpClips());
+  animator->SetController(PanelTemplates::PopUpController());
   auto* tips = root->AddComponent<UITips>();
   tips->popUpAnimator = animator;
-  // A dimmed backdrop that takes taps, and the box of the dialog on it.
-  PanelTemplates::MakeFullRect("Mask", root)->AddComponent<engine::RawImage>();
-  engine::GameObject* box =
-      PanelTemplates::MakeRect("Box", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 640});
-  box->AddComponent<engine::RawImage>();
-  engine::GameObject* topClose = Button("buttonTopClose", box, {370, 260}, {100, 100});
+  // A dimmed backdrop that takes taps, and the framed box of the dialog on it.
+  auto* mask = PanelTemplates::MakeFullRect("Mask", root)->AddComponent<engine::RawImage>();
+  mask->SetColor({0.05f, 0.04f, 0.1f, 0.6f});
+  engine::GameObject* box = Sprite("Box", root, {0, 20}, {900, 660}, "frame_box", true);
+  box->GetComponent<engine::Image>()->raycastTarget = true;
+  engine::GameObject* ribbon = Sprite("TitleRibbon", box, {0, 310}, {720, 170}, "ribbon_red", true);
+  engine::GameObject* topClose = Button("buttonTopClose", box, {400, 300}, {120, 120}, "btn_close");
   tips->buttonTopClose = topClose->AddComponent<engine::CanvasGroup>();
-  engine::GameObject* single = Button("buttonSingle", box, {0, -220}, {360, 140});
+  engine::GameObject* single = Button("buttonSingle", box, {0, -210}, {380, 150}, "btn_green");
   tips->buttonSingle = single->AddComponent<engine::CanvasGroup>();
   engine::GameObject* pair = PanelTemplates::MakeRect("buttonDouble", box, {0, 0}, {1, 1}, {0, 0});
   tips->buttonDouble = pair->AddComponent<engine::CanvasGroup>();
-  tips->buttonDoubleLeft = Button("buttonDoubleLeft", pair, {-200, -220}, {340, 140});
-  tips->buttonDoubleRight = Button("buttonDoubleRight", pair, {200, -220}, {340, 140});
-  tips->tittleText = Label("tittleText", box, {0, 250}, {600, 100});
-  tips->mainText = Label("mainText", box, {0, 20}, {760, 300});
-  tips->buttonSingleText = Label("buttonSingleText", single, {}, {340, 120});
-  tips->buttonDoubleLeftText =
-      Label("buttonDoubleLeftText", tips->buttonDoubleLeft, {}, {320, 120});
-  tips->buttonDoubleRightText =
-      Label("buttonDoubleRightText", tips->buttonDoubleRight, {}, {320, 120});
+  tips->buttonDoubleLeft = Button("buttonDoubleLeft", pair, {-195, -210}, {350, 150}, "btn_red");
+  tips->buttonDoubleRight = Button("buttonDoubleRight", pair, {195, -210}, {350, 150}, "btn_green");
+  tips->tittleText =
+      Label("tittleText", ribbon, {0, 22}, {480, 110}, 60, engine::Color::White(), kRibbonShade);
+  tips->mainText = Label("mainText", box, {0, 50}, {760, 260}, 52, kInk);
+  tips->mainText->SetVerticalOverflow(engine::VerticalWrapMode::Truncate);
+  tips->mainText->SetResizeTextForBestFit(true);
+  tips->mainText->SetResizeTextMinSize(30);
+  tips->mainText->SetResizeTextMaxSize(52);
+  tips->buttonSingleText =
+      Label("buttonSingleText", single, {0, 6}, {340, 110}, 56, engine::Color::White(), kShade);
+  tips->buttonDoubleLeftText = Label("buttonDoubleLeftText", tips->buttonDoubleLeft, {0, 6},
+                                     {310, 110}, 56, engine::Color::White(), kShade);
+  tips->buttonDoubleRightText = Label("buttonDoubleRightText", tips->buttonDoubleRight, {0, 6},
+                                      {310, 110}, 56, engine::Color::White(), kShade);
   return root;
 }
 
-// A text line that pops in and fades out over its "Show" clip.
+// A text line on a dark pill that pops in and fades out over its "Show" clip.
 engine::GameObject* BuildToast(engine::GameObject* parent) {
-  engine::GameObject* root =
-      PanelTemplates::MakeRect("ToastItem", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {900, 120});
+  engine::GameObject* root = Sprite("ToastItem", parent, {0, 0}, {900, 130}, "pill_dark", true);
   root->AddComponent<engine::CanvasGroup>();
   auto* animator = root->AddComponent<engine::Animator>();
   animator->SetController(engine::AnimatorController::FromJsonText(
@@ -132,7 +171,7 @@ engine::GameObject* BuildToast(engine::GameObject* parent) {
       "Toast"));
   auto* toast = root->AddComponent<UIToastItem>();
   toast->curAnima = animator;
-  toast->TextLabel = Label("TextLabel", root, {}, {880, 100});
+  toast->TextLabel = Label("TextLabel", root, {}, {840, 100}, 44, engine::Color::White());
   return root;
 }
 

@@ -5,6 +5,7 @@
 // fields and wakes it whole.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -12,8 +13,9 @@
 #include "engine/core/transform.h"
 
 namespace engine {
+class AnimatorController;
 class RectTransform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -28,6 +30,9 @@ class PanelTemplates {
   static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent);
   // The component names templates use, and stand-ins for every record of the panel table.
   static void RegisterGamePanels();
+
+  // The show and close clips of the popups ("PopUp" in the screen templates).
+  static std::shared_ptr<engine::AnimatorController> PopUpController();
 
   // Building blocks for templates.
   static engine::GameObject* MakeRect(const std::string& name, engine::GameObject* parent,

@@ -9,6 +9,8 @@
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
 #include "interface/ui_manager.h"
+#include "menu/menu_btn_item.h"
+#include "menu/ui_setting.h"
 
 namespace game {
 
@@ -60,6 +62,8 @@ void MenuController::ChangeSize(engine::Vec2 screensize, bool NeedReset) {
   maxContentPosX = 0;
   minContentPosX = -(ScrollContentWidth - pageWidth);
   if (NeedReset && curSelectMenuBtn != MENUBTN::None && !mNeedMove) {
+    for (auto& button : BtmBtnList)
+      if (button) button->UpdateSelect(curSelectMenuBtn);
     float v = SliderValueOf(curSelectMenuBtn);
     mTargetSliderValue = v;
     UpdateSliderBarAndScroll(v);
@@ -138,6 +142,10 @@ void MenuController::Update() {
 
 void MenuController::SwitchToMenu(MENUBTN type, std::function<void()> callback, bool immediately) {
   curSelectMenuBtn = type;
+  for (auto& button : BtmBtnList)
+    if (button) button->UpdateSelect(type);
+  for (auto& button : BtmBtnList)
+    if (button) button->UpdateUnlockInfo(type);
   MoveToMenu(SliderValueOf(type), std::move(callback), immediately);
 }
 
@@ -162,6 +170,42 @@ void MenuController::ForceSwitchToMenu(MENUBTN curtype, const std::string& reaso
 void MenuController::SetMenuGroup(bool state, bool setLaststate) {
   Tools::SetGroupState(CurGroup.Get(), state);
   if (setLaststate) curSelectMenuBtn = lastSelectMenuBtn;
+}
+
+void MenuController::BindBars(engine::GameObject* top, engine::GameObject* bottom) {
+  BtmBtnList.assign(5, nullptr);
+  if (bottom) {
+    for (MenuBtnItem* item : bottom->GetComponentsInChildren<MenuBtnItem>(true)) {
+      const int32_t slot = static_cast<int32_t>(item->curType) - 1;
+      if (slot >= 0 && slot < 5) BtmBtnList[static_cast<size_t>(slot)] = item;
+    }
+  }
+  if (top) {
+    if (engine::GameObject* go = top->FindDeep("SettingBtn"))
+      SettingBtn = go->GetComponent<engine::Button>();
+    if (engine::GameObject* go = top->FindDeep("CoinText"))
+      CoinText = go->GetComponent<engine::Text>();
+    if (engine::GameObject* go = top->FindDeep("MissionBtn"))
+      MissionGroup = go->GetComponent<engine::CanvasGroup>();
+    if (engine::GameObject* go = top->FindDeep("MissionTips"))
+      MissionTipsGroup = go->GetComponent<engine::CanvasGroup>();
+  }
+}
+
+void MenuController::Start() {
+  if (SettingBtn)
+    SettingBtn->onClick.AddListener([] {
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+      if (UIManager* manager = UIManager::Instance())
+        if (auto* settings = manager->GetPanel<UISetting>("SettingPanel"))
+          settings->ShowUI(nullptr);
+    });
+  if (CoinText) CoinText->SetText(std::to_string(UserInfor::Coin()));
+}
+
+void MenuController::UpdateUnlockMenu(MENUBTN type) {
+  for (auto& button : BtmBtnList)
+    if (button) button->UpdateUnlockInfo(type);
 }
 
 void MenuController::CheckShowMissionBtn() {

@@ -12,15 +12,22 @@
 #include "engine/anim/animation_curve.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "foundation/game_define.h"
 #include "foundation/singleton.h"
 
 namespace game {
 
+class MenuBtnItem;
+
 class MenuController : public SingletonScene<MenuController> {
  public:
+  // The scene's menu chrome: the bottom buttons, the top buttons and the coin counter found
+  // by name under the two bars.
+  void BindBars(engine::GameObject* top, engine::GameObject* bottom);
   // Layout.
   void StartShowInit(engine::Vec2 screensize);
   void ChangeSize(engine::Vec2 screensize, bool NeedReset);
@@ -34,6 +41,8 @@ class MenuController : public SingletonScene<MenuController> {
   // The mission button from player level 2 on, with its red dot while a mission waits to be
   // claimed.
   void CheckShowMissionBtn();
+  // Hides the lock hints of every bottom button but the one of `type`.
+  void UpdateUnlockMenu(MENUBTN type);
   void UpdateMissionTips();
   void ClickSystemBackBtn();
   // Clicks: allowed when no lock is held and the panel stack lets the menu switch.
@@ -60,6 +69,10 @@ class MenuController : public SingletonScene<MenuController> {
   MENUBTN curSelectMenuBtn = MENUBTN::None;
   MENUBTN lastSelectMenuBtn = MENUBTN::None;
   engine::Ref<engine::RectTransform> BottomRect;
+  // Main, Event, Challenge, Daily, Premium.
+  std::vector<engine::Ref<MenuBtnItem>> BtmBtnList;
+  engine::Ref<engine::Button> SettingBtn;
+  engine::Ref<engine::Text> CoinText;
   float minContentPosX = 0;
   float maxContentPosX = 0;
   float curSliderValue = 0.5f;
@@ -76,6 +89,7 @@ class MenuController : public SingletonScene<MenuController> {
   // Listens for the day's missions, the unclaimed back key and the manager's relayout.
   void Awake() override;
   void OnDestroy() override;
+  void Start() override;  // binds the settings button and shows the coins
   void Update() override;
 
  private:

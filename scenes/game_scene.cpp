@@ -11,14 +11,33 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/game_define.h"
 #include "interface/panel_templates.h"
+#include "interface/ui_art.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
 #include "scenes/game_table.h"
+#include "menu/menu_registration.h"
 
 namespace game {
 
+namespace {
+
+// Until the start-up scene's fake loading exists: once the manager's start has run the
+// preloads, the loading overlay closes and the home starts (music, banner).
+class StartUpFinish : public engine::Component {
+ protected:
+  void Start() override {
+    UIManager* manager = UIManager::Instance();
+    if (!manager) return;
+    if (manager->uifakeloading) manager->uifakeloading->CloseUI();
+    manager->StartShow();
+  }
+};
+
+}  // namespace
+
 engine::GameObject* GameScene::BuildInterface() {
   engine::Runtime& rt = engine::Runtime::Get();
+  UIArt::Load();
   rt.BeginBatch();
   engine::GameObject* root = engine::GameObject::Create("UIRoot");
   root->AddComponent<engine::RectTransform>();
@@ -29,6 +48,7 @@ engine::GameObject* GameScene::BuildInterface() {
   manager->panelDefs = GameTable::Panels();
   manager->startSteps = GameTable::StartSteps();
   manager->canShowBanner = GameTable::CanShowBanner;
+  root->AddComponent<StartUpFinish>();
   for (int i = 0; i < 6; ++i) {
     std::string name(ToString(static_cast<UIGroupType>(i)));
     engine::GameObject* layer = PanelTemplates::MakeFullRect(name, root);
@@ -56,6 +76,11 @@ engine::GameObject* GameScene::BuildInterface() {
   auto* bottomRect = dynamic_cast<engine::RectTransform*>(bottom->transform());
   bottomRect->SetPivot({0.5f, 0});
   menu->BottomRect = bottomRect;
+  // The bars' buttons and counters come from their templates, over the pages.
+  engine::GameObject* topBar = PanelTemplates::Instantiate("Prefabs/MenuTop", menuGo->transform());
+  engine::GameObject* bottomBar =
+      PanelTemplates::Instantiate("Prefabs/MenuBottom", bottom->transform());
+  menu->BindBars(topBar, bottomBar);
   engine::GameObject* events = engine::GameObject::Create("EventSystem");
   events->AddComponent<engine::EventSystem>();
   rt.EndBatch();
@@ -73,6 +98,7 @@ void GameScene::BuildScene() {
 
 void GameScene::Register() {
   PanelTemplates::RegisterGamePanels();
+  RegisterMenuComponents();
   engine::Runtime::Get().RegisterScene("GameScene", [] { BuildScene(); });
 }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
       libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libzip-dev libssl-dev libstb-dev
-      libfreetype-dev fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libimgui-dev sox python3
+      libfreetype-dev fonts-dejavu-core fonts-dejavu-extra fonts-comfortaa fonts-noto-color-emoji libsdl2-dev libimgui-dev sox python3
       clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done

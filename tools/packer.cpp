@@ -338,7 +338,8 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
 
   // Packaged folder: extra files, built-in resources, the index and the packaged bundles.
   if (!CopyTree(assets / "Packaged", stagedPackaged, error) ||
-      !CopyTree(assets / "Resources", stagedPackaged / "Resources", error)) {
+      !CopyTree(assets / "Resources", stagedPackaged / "Resources", error) ||
+      !CopyTree(assets / "Data", stagedPackaged / "Resources" / "Data", error)) {
     return false;
   }
   fs::create_directories(stagedPackaged / "UpdateInfo", ec);

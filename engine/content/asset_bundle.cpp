@@ -143,7 +143,7 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
     return {name, typeid(Texture2D), texture};
   }
   if (ext == ".spriteatlas") {
-    // {"texture": "<picture entry>", "sprites": [{"name", "x", "y", "w", "h"}]}
+    // {"texture": "<picture entry>", "sprites": [{"name", "x", "y", "w", "h", "border"?}]}
     auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
       Console::Error("Bad atlas " + name + " of " + path_);
@@ -159,7 +159,16 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
         return s.contains(key) && s[key].is_number() ? s[key].get<float>() : 0.0f;
       };
       Rect rect{number("x"), number("y"), number("w"), number("h")};
-      atlas->Add(Sprite::Create(s.value("name", std::string()), texture, rect));
+      // An optional nine-slice border: left, bottom, right, top in pixels.
+      Vec4 border{};
+      if (const auto b = s.find("border"); b != s.end() && b->is_array() && b->size() == 4) {
+        float v[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < 4; ++i)
+          v[i] = (*b)[i].is_number() ? std::clamp((*b)[i].get<float>(), 0.0f, 4096.0f) : 0.0f;
+        border = {v[0], v[1], v[2], v[3]};
+      }
+      atlas->Add(Sprite::Create(s.value("name", std::string()), texture, rect, {0.5f, 0.5f}, 100.0f,
+                                border));
     }
     Assets::Atlases().Register(atlas);
     return {name, typeid(SpriteAtlas), atlas};

@@ -77,9 +77,21 @@ struct IsRef<Ref<U>> : std::true_type {
   using Target = U;
 };
 
+template <class T>
+struct IsVector : std::false_type {};
+template <class U>
+struct IsVector<std::vector<U>> : std::bool_constant<!std::is_same_v<U, bool>> {
+  using Element = U;
+};
+
 template <class M>
 void ReadField(M& member, const nlohmann::json& value, TemplateContext& context) {
-  if constexpr (std::is_same_v<M, bool>) {
+  if constexpr (IsVector<M>::value) {
+    // Sized first: references inside the elements resolve later, by address.
+    if (!value.is_array() || value.size() > 4096) return;
+    member.assign(value.size(), typename IsVector<M>::Element{});
+    for (size_t i = 0; i < value.size(); ++i) ReadField(member[i], value[i], context);
+  } else if constexpr (std::is_same_v<M, bool>) {
     if (value.is_boolean()) member = value.get<bool>();
   } else if constexpr (std::is_arithmetic_v<M>) {
     if (value.is_number()) member = value.get<M>();

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/mask.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_camera.h"
@@ -54,6 +55,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
   ComponentRegistry::Register<LayoutElement>("LayoutElement");
   ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+  ComponentRegistry::Register<Outline>("Outline");
 }
 
 }  // namespace engine

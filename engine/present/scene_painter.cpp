@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/screen_camera.h"
 #include "engine/ui/text.h"
@@ -39,6 +41,32 @@ uint8_t Mul(uint8_t a, float f) {
   return static_cast<uint8_t>(v + 0.5f);
 }
 
+// The glyph's coverage spread by `grow` pixels in every direction (a round brush), for
+// outlines.
+GlyphBitmap Grown(const GlyphBitmap& in, int32_t grow) {
+  GlyphBitmap out;
+  out.width = in.width + 2 * grow;
+  out.height = in.height + 2 * grow;
+  out.left = in.left - grow;
+  out.top = in.top + grow;
+  out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+  const float reach = static_cast<float>(grow) + 0.5f;
+  for (int32_t y = 0; y < out.height; ++y)
+    for (int32_t x = 0; x < out.width; ++x) {
+      float best = 0;
+      for (int32_t dy = -grow; dy <= grow; ++dy)
+        for (int32_t dx = -grow; dx <= grow; ++dx) {
+          const int32_t sx = x - grow + dx, sy = y - grow + dy;
+          if (sx < 0 || sy < 0 || sx >= in.width || sy >= in.height) continue;
+          const float edge =
+              std::clamp(reach - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+          best = std::max(best, edge * in.coverage[static_cast<size_t>(sy) * in.width + sx]);
+        }
+      out.coverage[static_cast<size_t>(y) * out.width + x] = static_cast<uint8_t>(best + 0.5f);
+    }
+  return out;
+}
+
 }  // namespace
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -53,8 +81,8 @@ ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer) {
 ScenePainter::~ScenePainter() {
   for (auto& [k, c] : textures_)
     if (c.texture) SDL_DestroyTexture(c.texture);
-  for (auto& [k, t] : glyphs_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, g] : glyphs_)
+    if (g.texture) SDL_DestroyTexture(g.texture);
   if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -84,26 +112,32 @@ SDL_Texture* ScenePainter::TextureFor(const Graphic& g) {
   return white_;
 }
 
-SDL_Texture* ScenePainter::GlyphTexture(Font& font, char32_t c, int32_t pixelSize, int32_t style) {
-  GlyphKey key{&font, c, pixelSize, style};
+const ScenePainter::GlyphImage& ScenePainter::GlyphTexture(Font& font, char32_t c,
+                                                           int32_t pixelSize, int32_t style,
+                                                           int32_t grow) {
+  GlyphKey key{&font, c, pixelSize, style, grow};
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   GlyphBitmap bmp = font.RenderGlyph(c, pixelSize, static_cast<FontStyle>(style));
-  SDL_Texture* t = nullptr;
+  GlyphImage image;
   if (bmp.width > 0 && bmp.height > 0 &&
       bmp.coverage.size() == static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height)) {
+    if (grow > 0) bmp = Grown(bmp, grow);
     std::vector<uint32_t> rgba(bmp.coverage.size());
     for (size_t i = 0; i < rgba.size(); ++i)
       rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(bmp.coverage[i]) << 24);
-    t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, bmp.width,
-                          bmp.height);
-    if (t) {
-      SDL_UpdateTexture(t, nullptr, rgba.data(), bmp.width * 4);
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                      bmp.width, bmp.height);
+    if (image.texture) {
+      SDL_UpdateTexture(image.texture, nullptr, rgba.data(), bmp.width * 4);
+      SDL_SetTextureBlendMode(image.texture, SDL_BLENDMODE_BLEND);
     }
+    image.left = bmp.left;
+    image.top = bmp.top;
+    image.width = bmp.width;
+    image.height = bmp.height;
   }
-  glyphs_[key] = t;
-  return t;
+  return glyphs_[key] = image;
 }
 
 bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& verts) {
@@ -111,18 +145,54 @@ bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& ve
   const FontPtr& font = text.font();
   if (!font || quads.empty() || verts.size() < quads.size() * 4) return false;
   static const int indices[6] = {0, 1, 2, 2, 3, 0};
-  // Corners are top-left, top-right, bottom-right, bottom-left; a bitmap's top row is first.
   static const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const Outline* outline = text.gameObject()->GetComponent<Outline>();
+  int32_t grow = 0;
+  SDL_Color outlineColor{};
+  if (outline && outline->isActiveAndEnabled() && outline->effectColor.a > 0) {
+    const float units =
+        std::max(std::fabs(outline->effectDistance.x), std::fabs(outline->effectDistance.y));
+    grow = std::clamp(static_cast<int32_t>(std::lround(units * text.pixelsPerUnit())), 1, 8);
+  }
   for (size_t q = 0; q < quads.size(); ++q) {
     const GlyphQuad& g = quads[q];
-    SDL_Texture* t = GlyphTexture(*font, g.character, g.pixelSize, static_cast<int32_t>(g.style));
-    if (!t) continue;
-    SDL_Vertex v[4];
-    for (int k = 0; k < 4; ++k) {
-      v[k] = verts[q * 4 + static_cast<size_t>(k)];
-      v[k].tex_coord = uv[k];
+    const GlyphMetrics& m = font->Glyph(g.character, g.pixelSize, g.style);
+    const SDL_Vertex* quad = &verts[q * 4];
+    if (!(m.width > 0) || !(m.height > 0)) continue;
+    // The quad spans the metrics' box; place the bitmap's own box in the same frame.
+    const SDL_FPoint o = quad[0].position;
+    const SDL_FPoint ex{(quad[1].position.x - o.x) / m.width, (quad[1].position.y - o.y) / m.width};
+    const SDL_FPoint ey{(quad[3].position.x - o.x) / m.height,
+                        (quad[3].position.y - o.y) / m.height};
+    const bool upright = std::fabs(ex.x - 1) < 0.01f && std::fabs(ey.y - 1) < 0.01f &&
+                         std::fabs(ex.y) < 0.01f && std::fabs(ey.x) < 0.01f;
+    auto draw = [&](const GlyphImage& image, const SDL_Color* tint) {
+      if (!image.texture) return;
+      const float x0 = static_cast<float>(image.left) - m.bearingX;
+      const float y0 = m.bearingY - static_cast<float>(image.top);
+      const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+      SDL_FPoint origin{o.x + ex.x * x0 + ey.x * y0, o.y + ex.y * x0 + ey.y * y0};
+      if (upright) origin = {std::round(origin.x), std::round(origin.y)};
+      SDL_Vertex v[4];
+      const float cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
+      for (int k = 0; k < 4; ++k) {
+        v[k] = quad[k];
+        v[k].position = {origin.x + ex.x * cx[k] + ey.x * cy[k],
+                         origin.y + ex.y * cx[k] + ey.y * cy[k]};
+        v[k].tex_coord = uv[k];
+        if (tint) v[k].color = *tint;
+      }
+      SDL_RenderGeometry(renderer_, image.texture, v, 4, indices, 6);
+    };
+    if (grow > 0) {
+      const Color32 oc = Color32::FromColor(outline->effectColor);
+      outlineColor = {oc.r, oc.g, oc.b, static_cast<uint8_t>(oc.a * quad[0].color.a / 255)};
+      draw(GlyphTexture(*font, g.character, g.pixelSize, static_cast<int32_t>(g.style), grow),
+           &outlineColor);
     }
-    SDL_RenderGeometry(renderer_, t, v, 4, indices, 6);
+    const GlyphImage& image =
+        GlyphTexture(*font, g.character, g.pixelSize, static_cast<int32_t>(g.style), 0);
+    draw(image, nullptr);
   }
   return true;
 }

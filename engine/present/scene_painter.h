@@ -32,9 +32,16 @@ class ScenePainter {
  private:
   SDL_Texture* TextureFor(const Graphic& g);
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
-  // Texts draw glyph by glyph, each quad with its glyph's coverage as alpha.
+  // Texts draw glyph by glyph: each glyph's bitmap, rasterized at the size it is drawn at,
+  // is placed in its quad by the bitmap's own box (pixel-aligned when the text is not scaled
+  // or turned), under it the outline's grown bitmap when the text has one.
   bool PaintText(const Text& text, const std::vector<SDL_Vertex>& verts);
-  SDL_Texture* GlyphTexture(Font& font, char32_t c, int32_t pixelSize, int32_t style);
+  struct GlyphImage {
+    SDL_Texture* texture = nullptr;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+  };
+  const GlyphImage& GlyphTexture(Font& font, char32_t c, int32_t pixelSize, int32_t style,
+                                 int32_t grow);
 
   SDL_Renderer* renderer_;
   struct Cached {
@@ -47,15 +54,17 @@ class ScenePainter {
     char32_t c;
     int32_t size;
     int32_t style;
+    int32_t grow;  // outline pixels, 0 for the glyph itself
     bool operator==(const GlyphKey&) const = default;
   };
   struct GlyphKeyHash {
     size_t operator()(const GlyphKey& k) const {
       return std::hash<const void*>()(k.font) ^ (static_cast<size_t>(k.c) * 1315423911u) ^
-             (static_cast<size_t>(k.size) << 20) ^ (static_cast<size_t>(k.style) << 28);
+             (static_cast<size_t>(k.size) << 20) ^ (static_cast<size_t>(k.style) << 28) ^
+             (static_cast<size_t>(k.grow) << 32);
     }
   };
-  std::unordered_map<GlyphKey, SDL_Texture*, GlyphKeyHash> glyphs_;
+  std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs_;
   SDL_Texture* white_ = nullptr;
   int lastDrawCount_ = 0;
 };

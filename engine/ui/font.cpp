@@ -165,10 +165,15 @@ GlyphBitmap Font::RenderGlyph(char32_t c, int32_t pixelSize, FontStyle style) {
   Face* face = FaceFor(style);
   if (!face || !SetSize(face, ClampSize(pixelSize))) return out;
   FT_UInt index = FT_Get_Char_Index(face->face, c);
-  if (index == 0 || FT_Load_Glyph(face->face, index, FT_LOAD_RENDER) != 0) return out;
+  if (index == 0 || FT_Load_Glyph(face->face, index,
+                                  FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0)
+    return out;
   const FT_Bitmap& bm = face->face->glyph->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY) return out;
   out.width = static_cast<int32_t>(bm.width);
   out.height = static_cast<int32_t>(bm.rows);
+  out.left = face->face->glyph->bitmap_left;
+  out.top = face->face->glyph->bitmap_top;
   out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
   for (int32_t y = 0; y < out.height; ++y)
     for (int32_t x = 0; x < out.width; ++x)

@@ -29,10 +29,14 @@ struct FaceMetrics {
   float lineHeight = 0;
 };
 
-// 8-bit coverage, top row first.
+// 8-bit coverage, top row first. The bitmap's own box: `left` from the pen to its left
+// column, `top` from the baseline up to its top row (pixels), which may differ from the
+// metrics' box by the rasterizer's rounding.
 struct GlyphBitmap {
   int32_t width = 0;
   int32_t height = 0;
+  int32_t left = 0;
+  int32_t top = 0;
   std::vector<uint8_t> coverage;
 };
 
@@ -58,7 +62,8 @@ class Font {
   static constexpr int32_t kMaxPixelSize = 1024;
   const GlyphMetrics& Glyph(char32_t c, int32_t pixelSize, FontStyle style = FontStyle::Normal);
   FaceMetrics Metrics(int32_t pixelSize, FontStyle style = FontStyle::Normal);
-  // For the window: the glyph's coverage at that size (empty for blanks and unknown glyphs).
+  // For the window: the glyph's coverage rasterized at exactly that size (empty for blanks
+  // and unknown glyphs); only vertical hinting, so widths stay those of the metrics.
   GlyphBitmap RenderGlyph(char32_t c, int32_t pixelSize, FontStyle style = FontStyle::Normal);
 
  private:
