@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/content/anim_registration.h"
+#include "engine/content/text_registration.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -35,7 +37,7 @@ class StartUpFinish : public engine::Component {
 
 }  // namespace
 
-engine::GameObject* GameScene::BuildInterface() {
+engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
   engine::Runtime& rt = engine::Runtime::Get();
   UIArt::Load();
   rt.BeginBatch();
@@ -48,7 +50,7 @@ engine::GameObject* GameScene::BuildInterface() {
   manager->panelDefs = GameTable::Panels();
   manager->startSteps = GameTable::StartSteps();
   manager->canShowBanner = GameTable::CanShowBanner;
-  root->AddComponent<StartUpFinish>();
+  if (finishStartUp) root->AddComponent<StartUpFinish>();
   for (int i = 0; i < 6; ++i) {
     std::string name(ToString(static_cast<UIGroupType>(i)));
     engine::GameObject* layer = PanelTemplates::MakeFullRect(name, root);
@@ -87,17 +89,19 @@ engine::GameObject* GameScene::BuildInterface() {
   return root;
 }
 
-void GameScene::BuildScene() {
+void GameScene::BuildScene(bool finishStartUp) {
   engine::Runtime& rt = engine::Runtime::Get();
   rt.BeginBatch();
   for (const ControllerDef& def : GameTable::Controllers())
     if (def.place) def.place(*engine::GameObject::Create(def.name));
-  BuildInterface();
+  BuildInterface(finishStartUp);
   rt.EndBatch();
 }
 
 void GameScene::Register() {
   PanelTemplates::RegisterGamePanels();
+  engine::RegisterTextComponents();
+  engine::RegisterAnimComponents();
   RegisterMenuComponents();
   engine::Runtime::Get().RegisterScene("GameScene", [] { BuildScene(); });
 }

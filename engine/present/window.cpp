@@ -163,14 +163,20 @@ void DesktopWindow::Present() {
   SDL_RenderPresent(renderer_);
 }
 
-bool DesktopWindow::SaveScreenshot(const std::string& path) {
-  if (!renderer_) return false;
+std::vector<uint8_t> DesktopWindow::ReadPixels() {
+  if (!renderer_) return {};
   std::vector<uint8_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, pixels.data(),
                            width_ * 4) != 0) {
     Console::Error(std::string("The screenshot could not be read: ") + SDL_GetError());
-    return false;
+    return {};
   }
+  return pixels;
+}
+
+bool DesktopWindow::SaveScreenshot(const std::string& path) {
+  const std::vector<uint8_t> pixels = ReadPixels();
+  if (pixels.empty()) return false;
   if (!stbi_write_png(path.c_str(), width_, height_, 4, pixels.data(), width_ * 4)) {
     Console::Error("The screenshot could not be written to " + path);
     return false;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/present/scene_painter.h"
 
@@ -28,6 +29,8 @@ class DesktopWindow {
   void PumpEvents();
   // Draws the current interface and shows it.
   void Present();
+  // What was last drawn: RGBA, top row first (empty with a console line on failure).
+  std::vector<uint8_t> ReadPixels();
   // Writes what was last drawn as a PNG; false with a console line on failure.
   bool SaveScreenshot(const std::string& path);
 

@@ -92,7 +92,7 @@ class PanelTest : public UiTest {
 
   // Boots the interface and lets the start hooks run; the loading overlay stays up.
   game::UIManager* Boot() {
-    game::GameScene::BuildScene();
+    game::GameScene::BuildScene(false);
     Frames(1);
     return game::UIManager::Instance();
   }

@@ -47,10 +47,9 @@ TEST_F(PanelScenario, DialogOpensAndClosesByTapsOnTheGameScene) {
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(m->ui_home && m->uibanner);
   EXPECT_TRUE(m->ui_home->gameObject()->activeInHierarchy());
-  EXPECT_TRUE(game::UITop::IsShow());  // the loading overlay covers the start
-  m->uifakeloading->CloseUI();
-  m->StartShow();
-  Frames(2);
+  // The loading overlay closed by itself once the start-up preloads were done.
+  EXPECT_FALSE(game::UITop::IsShow());
+  EXPECT_TRUE(m->AfterShowInit);
   EXPECT_TRUE(m->CanSwipe());
 
   // A two-button question over the menu.
