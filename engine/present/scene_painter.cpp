@@ -17,13 +17,15 @@
 #include "engine/ui/screen_camera.h"
 #include "engine/ui/text.h"
 #include "engine/world/assets.h"
+#include "engine/world/particle_system.h"
 
 namespace engine {
 
 namespace {
 
 struct DrawItem {
-  Graphic* graphic;
+  Graphic* graphic;            // or, when none, the particles of
+  ParticleSystem* particles;
   int32_t layer;
   int32_t order;
   size_t sequence;
@@ -197,6 +199,47 @@ bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& ve
   return true;
 }
 
+void ScenePainter::PaintParticles(const ParticleSystem& ps, int height) {
+  GameObject* go = ps.gameObject();
+  Canvas* canvas = go->GetComponentInParent<Canvas>();
+  IScreenCamera* camera = canvas ? canvas->eventCamera() : nullptr;
+  const Mat4 toWorld = go->transform()->LocalToWorldMatrix();
+  auto toScreen = [&](Vec3 local) {
+    Vec3 w = toWorld.MultiplyPoint(local);
+    Vec3 s = camera ? camera->WorldToScreenPoint(w) : w;
+    return SDL_FPoint{s.x, static_cast<float>(height) - s.y};
+  };
+  SDL_Texture* texture = ps.sprite ? Upload(ps.sprite->texture) : white_;
+  Vec4 uv = ps.sprite ? ps.sprite->uv() : Vec4{0, 0, 1, 1};
+  const float life = ps.main.startLifetime > 0 ? ps.main.startLifetime : 1;
+  static const int indices[6] = {0, 1, 2, 2, 3, 0};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  for (const ParticleSystem::Particle& p : ps.particles()) {
+    const float age = std::clamp(life - p.life, 0.0f, life);
+    const float t = age / life;
+    // The golden angle spreads the particles evenly round the centre, in spawn order.
+    const float angle = static_cast<float>(p.seed) * 2.39996323f;
+    const float speed = ps.main.startSpeed * (0.6f + 0.4f * static_cast<float>(p.seed % 7) / 6.0f);
+    const Vec3 at{std::cos(angle) * speed * age, std::sin(angle) * speed * age, 0};
+    const float half = ps.main.startSize * (1 - 0.5f * t) / 2;
+    const Color32 c = Color32::FromColor(
+        {ps.main.startColor.r, ps.main.startColor.g, ps.main.startColor.b,
+         ps.main.startColor.a * (1 - t)});
+    const SDL_Color color{c.r, c.g, c.b, c.a};
+    SDL_Vertex v[4];
+    const float dx[4] = {-half, half, half, -half}, dy[4] = {half, half, -half, -half};
+    // Texture rows: the engine's v points up, SDL's down, and the two flips cancel.
+    const float u[4] = {uv.x, uv.z, uv.z, uv.x}, w[4] = {uv.w, uv.w, uv.y, uv.y};
+    for (int k = 0; k < 4; ++k) {
+      v[k].position = toScreen({at.x + dx[k], at.y + dy[k], 0});
+      v[k].color = color;
+      v[k].tex_coord = {u[k], w[k]};
+    }
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+  }
+  ++lastDrawCount_;
+}
+
 void ScenePainter::Paint(int /*width*/, int height) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
@@ -212,10 +255,19 @@ void ScenePainter::Paint(int /*width*/, int height) {
     Collect(canvas->gameObject(), objects);
     for (GameObject* g : objects)
       for (auto& c : g->components()) {
+        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+          if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+          Canvas* own = g->GetComponentInParent<Canvas>();
+          const Canvas* sorting = own ? own->sortingCanvas() : canvas;
+          items.push_back(
+              {nullptr, ps, sorting->sortingLayerValue(), sorting->sortingOrder, sequence++});
+          continue;
+        }
         auto* graphic = dynamic_cast<Graphic*>(c.get());
         if (!graphic || !graphic->isActiveAndEnabled()) continue;
         const Canvas* sorting = graphic->canvas() ? graphic->canvas()->sortingCanvas() : canvas;
-        items.push_back({graphic, sorting->sortingLayerValue(), sorting->sortingOrder, sequence++});
+        items.push_back(
+            {graphic, nullptr, sorting->sortingLayerValue(), sorting->sortingOrder, sequence++});
       }
   }
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -226,6 +278,10 @@ void ScenePainter::Paint(int /*width*/, int height) {
 
   std::vector<SDL_Vertex> verts;
   for (const DrawItem& item : items) {
+    if (!item.graphic) {
+      PaintParticles(*item.particles, height);
+      continue;
+    }
     Graphic& g = *item.graphic;
     const UIMesh& mesh = g.mesh();
     if (mesh.vertices.empty() || mesh.indices.empty()) continue;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Font;
 class Graphic;
+class ParticleSystem;
 class Text;
 struct Texture2D;
 
@@ -31,6 +32,8 @@ class ScenePainter {
 
  private:
   SDL_Texture* TextureFor(const Graphic& g);
+  // Each live particle as a small sprite quad (see ParticleSystem::MainModule).
+  void PaintParticles(const ParticleSystem& ps, int height);
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
   // Texts draw glyph by glyph: each glyph's bitmap, rasterized at the size it is drawn at,
   // is placed in its quad by the bitmap's own box (pixel-aligned when the text is not scaled

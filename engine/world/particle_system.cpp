@@ -82,7 +82,7 @@ void ParticleSystem::Spawn(double count) {
   int32_t cap = std::max(0, main.maxParticles);
   float life = std::isfinite(main.startLifetime) ? std::max(0.0f, main.startLifetime) : 0;
   for (double i = 0; i < count && static_cast<int32_t>(particles_.size()) < cap; ++i)
-    particles_.push_back(life);
+    particles_.push_back({life, nextSeed_++});
 }
 
 void ParticleSystem::OnEnable() {
@@ -96,8 +96,8 @@ void ParticleSystem::Advance(float deltaSeconds) {
   double dt = static_cast<double>(deltaSeconds) * std::max(0.0f, main.simulationSpeed);
 
   // Particles age whether or not the system still emits.
-  for (auto& life : particles_) life -= static_cast<float>(dt);
-  std::erase_if(particles_, [](float life) { return life <= 0; });
+  for (auto& p : particles_) p.life -= static_cast<float>(dt);
+  std::erase_if(particles_, [](const Particle& p) { return p.life <= 0; });
 
   if (!playing_) return;
   if (delayLeft_ > 0) {

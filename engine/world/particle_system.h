@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/world/sprite.h"
 
 namespace engine {
 
@@ -35,7 +37,13 @@ class ParticleSystem : public Component {
     bool playOnAwake = true;
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
+    // How the window draws each particle: a sprite (a plain square without one) flying out
+    // from the object at startSpeed, shrinking to half and fading over its lifetime.
+    float startSize = 24;    // units
+    float startSpeed = 160;  // units a second
+    Color startColor = Color::White();
   } main;
+  SpritePtr sprite;
   struct EmissionModule {
     bool enabled = true;
     float rateOverTime = 10;
@@ -57,6 +65,11 @@ class ParticleSystem : public Component {
   bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
   bool isEmitting() const;
   int32_t particleCount() const { return static_cast<int32_t>(particles_.size()); }
+  struct Particle {
+    float life = 0;     // seconds left
+    uint32_t seed = 0;  // one per particle, for where it flies
+  };
+  const std::vector<Particle>& particles() const { return particles_; }
   // Seconds into the current cycle (0 during the start delay).
   float time() const { return static_cast<float>(cycleTime_); }
   float startDelay() const { return main.startDelay; }
@@ -82,7 +95,8 @@ class ParticleSystem : public Component {
   double cycleTime_ = 0;
   double rateCarry_ = 0;
   bool cycleBegun_ = false;
-  std::vector<float> particles_;  // remaining lifetime of each live particle
+  std::vector<Particle> particles_;
+  uint32_t nextSeed_ = 0;
 };
 
 }  // namespace engine

@@ -5,10 +5,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/outline.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/world/assets.h"
+#include "engine/world/particle_system.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace {
@@ -140,6 +142,82 @@ TEST_F(PainterTest, TextDrawsItsGlyphsInItsColour) {
     }
   EXPECT_GT(lit, 100);  // yellow glyph pixels
   EXPECT_EQ(painter->LastDrawCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace engine;
+
+// Counts the pixels of a box whose colour passes a test.
+template <class F>
+int CountPixels(SDL_Surface* surface, int x0, int y0, int x1, int y1, F&& pass) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      auto* px =
+          static_cast<uint8_t*>(surface->pixels) + (surface->h - 1 - y) * surface->pitch + x * 4;
+      if (pass(px)) ++n;
+    }
+  return n;
+}
+
+TEST_F(PainterTest, AnOutlineRingsTheGlyphsInItsColourUnderThem) {
+  auto* text = AddBox<Text>({54, 96}, {100, 60}, Color(1, 1, 1, 1));
+  text->SetFont(Fonts::Default());
+  text->SetFontSize(40);
+  text->SetText("HI");
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  auto* outline = text->gameObject()->AddComponent<Outline>();
+  outline->effectColor = {1, 0, 0, 1};
+  outline->effectDistance = {2, -2};
+  Frames(1);
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  auto white = [](uint8_t* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; };
+  auto red = [](uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+  const int cores = CountPixels(surface, 4, 66, 104, 126, white);
+  const int ring = CountPixels(surface, 4, 66, 104, 126, red);
+  EXPECT_GT(cores, 60);
+  EXPECT_GT(ring, cores / 2);  // a ring of two pixels round every stem
+  outline->SetEnabled(false);
+  Frames(1);
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  EXPECT_EQ(CountPixels(surface, 4, 66, 104, 126, red), 0);
+}
+
+TEST_F(PainterTest, ParticlesFlyOutAsSpritesAndFade) {
+  auto* go = GameObject::Create("burst", root);
+  auto* rect = go->AddComponent<RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetAnchoredPosition({54, 96});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);  // only the burst below
+  ps->main.startLifetime = 1;
+  ps->main.startSize = 8;
+  ps->main.startSpeed = 60;
+  ps->main.startColor = {0, 1, 0, 1};
+  ps->Emit(12);
+  auto green = [](uint8_t* p) { return p[1] > 100 && p[0] < 80; };
+  Frames(1);
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  const int atStart = CountPixels(surface, 0, 0, kW, kH, green);
+  EXPECT_GT(atStart, 12);
+  // Half a second on they have left the centre and spread round it.
+  ps->Advance(0.5f);
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  EXPECT_EQ(CountPixels(surface, 50, 92, 58, 100, green), 0);
+  EXPECT_GT(CountPixels(surface, 0, 0, 54, kH, green), 0);
+  EXPECT_GT(CountPixels(surface, 54, 0, kW, kH, green), 0);
+  ps->Advance(0.6f);  // past their lifetime: gone
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  EXPECT_EQ(CountPixels(surface, 0, 0, kW, kH, green), 0);
 }
 
 }  // namespace
