@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/runtime.h"
@@ -24,7 +25,7 @@ namespace engine {
 namespace {
 
 struct DrawItem {
-  Graphic* graphic;            // or, when none, the particles of
+  Graphic* graphic;  // or, when none, the particles of
   ParticleSystem* particles;
   int32_t layer;
   int32_t order;
@@ -97,9 +98,19 @@ SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture) {
                                      texture->width, texture->height);
   if (!t) return white_;
   // The engine keeps the bottom row first and its v axis points up; SDL keeps the top row
-  // first with v pointing down, so the two flips cancel and uvs pass through unchanged.
-  SDL_UpdateTexture(t, nullptr, texture->pixels.data(), texture->width * 4);
+  // first with v pointing down. Rows are turned here (and v flipped where vertices are made),
+  // so that a rectangle copies the right way up without a flip, the renderer's fast path.
+  const size_t row = static_cast<size_t>(texture->width) * 4;
+  std::vector<uint8_t> flipped(texture->pixels.size());
+  for (int32_t y = 0; y < texture->height; ++y)
+    std::memcpy(flipped.data() + row * static_cast<size_t>(y),
+                texture->pixels.data() + row * static_cast<size_t>(texture->height - 1 - y), row);
+  SDL_UpdateTexture(t, nullptr, flipped.data(), texture->width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  bool opaque = true;
+  for (size_t i = 3; i < texture->pixels.size() && opaque; i += 4)
+    opaque = texture->pixels[i] == 255;
+  opaque_[t] = opaque;
   textures_[texture.get()] = {texture, t};
   return t;
 }
@@ -184,7 +195,8 @@ bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& ve
         v[k].tex_coord = uv[k];
         if (tint) v[k].color = *tint;
       }
-      SDL_RenderGeometry(renderer_, image.texture, v, 4, indices, 6);
+      if (!upright || !CopyQuad(image.texture, v))
+        SDL_RenderGeometry(renderer_, image.texture, v, 4, indices, 6);
     };
     if (grow > 0) {
       const Color32 oc = Color32::FromColor(outline->effectColor);
@@ -197,6 +209,84 @@ bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& ve
     draw(image, nullptr);
   }
   return true;
+}
+
+bool ScenePainter::CopyQuad(SDL_Texture* texture, const SDL_Vertex* q) {
+  float x0 = q[0].position.x, x1 = x0, y0 = q[0].position.y, y1 = y0;
+  for (int k = 1; k < 4; ++k) {
+    x0 = std::min(x0, q[k].position.x);
+    x1 = std::max(x1, q[k].position.x);
+    y0 = std::min(y0, q[k].position.y);
+    y1 = std::max(y1, q[k].position.y);
+  }
+  if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+  // Each corner of the box once, its texture coordinates those of an unturned rectangle.
+  const SDL_Vertex* corner[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  for (int k = 0; k < 4; ++k) {
+    const bool right = near(q[k].position.x, x1), bottom = near(q[k].position.y, y1);
+    if ((!right && !near(q[k].position.x, x0)) || (!bottom && !near(q[k].position.y, y0)))
+      return false;
+    if (corner[right][bottom]) return false;
+    corner[right][bottom] = &q[k];
+    const SDL_Color& a = q[k].color;
+    const SDL_Color& b = q[0].color;
+    if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return false;
+  }
+  const SDL_FPoint tl = corner[0][0]->tex_coord, br = corner[1][1]->tex_coord;
+  if (!near(corner[1][0]->tex_coord.x, br.x) || !near(corner[1][0]->tex_coord.y, tl.y) ||
+      !near(corner[0][1]->tex_coord.x, tl.x) || !near(corner[0][1]->tex_coord.y, br.y))
+    return false;
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+  const float u0 = std::min(tl.x, br.x), u1 = std::max(tl.x, br.x);
+  const float v0 = std::min(tl.y, br.y), v1 = std::max(tl.y, br.y);
+  if (u0 < -0.001f || v0 < -0.001f || u1 > 1.001f || v1 > 1.001f) return false;  // repeats
+  SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+               static_cast<int>(std::lround(v0 * static_cast<float>(th))), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * static_cast<float>(tw))) - src.x;
+  src.h = static_cast<int>(std::lround(v1 * static_cast<float>(th))) - src.y;
+  if (src.w <= 0 || src.h <= 0) return false;
+  // The rectangle's first row goes to the top unless the coordinates run the other way.
+  const int flip = (tl.x > br.x ? SDL_FLIP_HORIZONTAL : 0) | (tl.y > br.y ? SDL_FLIP_VERTICAL : 0);
+  const SDL_Color c = q[0].color;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  const bool solid = c.a == 255 && opaque_.count(texture) && opaque_[texture];
+  if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  if (flip == 0)
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  if (solid) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+void ScenePainter::DrawMesh(SDL_Texture* texture, const std::vector<SDL_Vertex>& verts,
+                            const std::vector<int32_t>& indices) {
+  // Meshes made of quads (images, sliced images) list each quad's two triangles in turn.
+  const size_t quads = verts.size() / 4;
+  bool quadMesh = verts.size() % 4 == 0 && indices.size() == quads * 6;
+  for (size_t q = 0; quadMesh && q < quads; ++q)
+    for (size_t k = 0; k < 6; ++k)
+      if (indices[q * 6 + k] < static_cast<int>(q * 4) ||
+          indices[q * 6 + k] >= static_cast<int>(q * 4 + 4))
+        quadMesh = false;
+  if (!quadMesh) {
+    SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    return;
+  }
+  for (size_t q = 0; q < quads; ++q) {
+    if (CopyQuad(texture, &verts[q * 4])) continue;
+    int local[6];
+    for (size_t k = 0; k < 6; ++k) local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
+    SDL_RenderGeometry(renderer_, texture, &verts[q * 4], 4, local, 6);
+  }
 }
 
 void ScenePainter::PaintParticles(const ParticleSystem& ps, int height) {
@@ -222,14 +312,13 @@ void ScenePainter::PaintParticles(const ParticleSystem& ps, int height) {
     const float speed = ps.main.startSpeed * (0.6f + 0.4f * static_cast<float>(p.seed % 7) / 6.0f);
     const Vec3 at{std::cos(angle) * speed * age, std::sin(angle) * speed * age, 0};
     const float half = ps.main.startSize * (1 - 0.5f * t) / 2;
-    const Color32 c = Color32::FromColor(
-        {ps.main.startColor.r, ps.main.startColor.g, ps.main.startColor.b,
-         ps.main.startColor.a * (1 - t)});
+    const Color32 c = Color32::FromColor({ps.main.startColor.r, ps.main.startColor.g,
+                                          ps.main.startColor.b, ps.main.startColor.a * (1 - t)});
     const SDL_Color color{c.r, c.g, c.b, c.a};
     SDL_Vertex v[4];
     const float dx[4] = {-half, half, half, -half}, dy[4] = {half, half, -half, -half};
-    // Texture rows: the engine's v points up, SDL's down, and the two flips cancel.
-    const float u[4] = {uv.x, uv.z, uv.z, uv.x}, w[4] = {uv.w, uv.w, uv.y, uv.y};
+    // Textures are uploaded top row first, so v runs down from the top.
+    const float u[4] = {uv.x, uv.z, uv.z, uv.x}, w[4] = {1 - uv.w, 1 - uv.w, 1 - uv.y, 1 - uv.y};
     for (int k = 0; k < 4; ++k) {
       v[k].position = toScreen({at.x + dx[k], at.y + dy[k], 0});
       v[k].color = color;
@@ -306,7 +395,7 @@ void ScenePainter::Paint(int /*width*/, int height) {
       SDL_Vertex out;
       out.position = toScreen(toWorld.MultiplyPoint(v.position));
       out.color = {Mul(v.color.r, fr), Mul(v.color.g, fg), Mul(v.color.b, fb), Mul(v.color.a, fa)};
-      out.tex_coord = {v.uv0.x, v.uv0.y};
+      out.tex_coord = {v.uv0.x, 1.0f - v.uv0.y};
       verts.push_back(out);
     }
     Rect clip;
@@ -323,8 +412,7 @@ void ScenePainter::Paint(int /*width*/, int height) {
       if (PaintText(*text, verts)) ++lastDrawCount_;
       continue;
     }
-    SDL_RenderGeometry(renderer_, TextureFor(g), verts.data(), static_cast<int>(verts.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    DrawMesh(TextureFor(g), verts, mesh.indices);
     ++lastDrawCount_;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

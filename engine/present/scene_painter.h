@@ -32,6 +32,11 @@ class ScenePainter {
 
  private:
   SDL_Texture* TextureFor(const Graphic& g);
+  // Draws the mesh quad by quad: an upright quad of one colour as a (much faster) copy of a
+  // rectangle of its texture, any other through the triangle rasterizer.
+  void DrawMesh(SDL_Texture* texture, const std::vector<SDL_Vertex>& verts,
+                const std::vector<int32_t>& indices);
+  bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* quad);
   // Each live particle as a small sprite quad (see ParticleSystem::MainModule).
   void PaintParticles(const ParticleSystem& ps, int height);
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
@@ -52,6 +57,7 @@ class ScenePainter {
     SDL_Texture* texture = nullptr;
   };
   std::unordered_map<const Texture2D*, Cached> textures_;
+  std::unordered_map<const SDL_Texture*, bool> opaque_;  // no pixel below full alpha
   struct GlyphKey {
     const Font* font;
     char32_t c;
