@@ -152,7 +152,32 @@ void MenuController::SwitchToMenu(MENUBTN type, std::function<void()> callback, 
 void MenuController::OnClickMenuBtmBtn(MENUBTN type, std::function<void()> callback) {
   if (!CanClick() || (type == curSelectMenuBtn && !mNeedMove)) return;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+  BeforeUpdateInfo(type);
   SwitchToMenu(type, std::move(callback), false);
+}
+
+void MenuController::BeforeUpdateInfo(MENUBTN type) {
+  UIManager* m = UIManager::Instance();
+  if (!m) return;
+  // A page is built on its first visit; the slide over Premium to Daily builds both. The
+  // pages' own refreshes come with their classes.
+  auto firstVisit = [](UIBase* page) {
+    if (page && !page->gameObject()->activeSelf()) page->ShowUI();
+  };
+  switch (type) {
+    case MENUBTN::Challenge:
+      firstVisit(m->ui_challenge.Get());
+      break;
+    case MENUBTN::Daily:
+      firstVisit(m->ui_daily.Get());
+      firstVisit(m->ui_premium.Get());
+      break;
+    case MENUBTN::Premium:
+      firstVisit(m->ui_premium.Get());
+      break;
+    default:
+      break;
+  }
 }
 
 void MenuController::ForceSwitchToMenu(MENUBTN curtype, const std::string& reason,

@@ -35,6 +35,8 @@ class MenuController : public SingletonScene<MenuController> {
   // Pages.
   void OnClickMenuBtmBtn(MENUBTN type, std::function<void()> callback);
   void SwitchToMenu(MENUBTN type, std::function<void()> callback, bool immediately);
+  // Fills the page about to slide in (opens it on its first visit).
+  void BeforeUpdateInfo(MENUBTN type);
   void ForceSwitchToMenu(MENUBTN curtype, const std::string& reason,
                          std::function<void()> OnComplete, bool immediately);
   void SetMenuGroup(bool state, bool setLaststate);

@@ -205,6 +205,33 @@ TEST_F(HomeScreen, SettingsOpenFromTheMenuSwitchMusicAndClose) {
   EXPECT_EQ(manager->GetTopUI(), nullptr);
 }
 
+TEST_F(HomeScreen, BottomButtonsSlideToOpenPagesAndLockedOnesShowTheirHint) {
+  game::MenuController* menu = game::MenuController::Instance();
+  auto& buttons = menu->BtmBtnList;  // Main, Event, Challenge, Daily, Premium
+  TapCentre(buttons[4]->gameObject());
+  Frames(60);
+  EXPECT_EQ(menu->CurSelectMenuBtn(), game::MENUBTN::Premium);
+  EXPECT_FALSE(menu->IsMoveing());
+  ASSERT_TRUE(manager->ui_premium);
+  EXPECT_TRUE(manager->ui_premium->gameObject()->activeInHierarchy());
+  const Picture p = Shot("premium");
+  const uint8_t* middle = p.At(kW / 2, kH / 2);
+  EXPECT_FALSE(middle[0] == 24 && middle[1] == 28 && middle[2] == 36);  // not the bare clear
+
+  // A first-level player cannot open the calendar yet: the page stays, the hint shows.
+  TapCentre(buttons[3]->gameObject());
+  EXPECT_EQ(menu->CurSelectMenuBtn(), game::MENUBTN::Premium);
+  EXPECT_TRUE(buttons[3]->IsShowUnlockTips);
+  EXPECT_GT(buttons[3]->UnlockGroup->alpha, 0.5f);
+  Shot("locked");
+  Frames(60 * 4);  // it goes after its three seconds
+  EXPECT_FALSE(buttons[3]->IsShowUnlockTips);
+
+  Back();  // back home from another page
+  Frames(60);
+  EXPECT_EQ(menu->CurSelectMenuBtn(), game::MENUBTN::Main);
+}
+
 TEST_F(HomeScreen, DialogShowsItsBoxButtonsAndCentredLabelsAtTheirSize) {
   game::UITips* tips = manager->ui_tips();
   ASSERT_NE(tips, nullptr);

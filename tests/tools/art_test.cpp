@@ -52,8 +52,8 @@ TEST(ArtTest, DrawsAtlasesAndPicturesThePackerBundles) {
   pack.generatedDir = (work / "art").string();
   tools::PackResult packed;
   ASSERT_TRUE(tools::PackContent(pack, &packed, &error)) << error;
-  auto bundle = engine::AssetBundle::LoadFromFile(
-      (work / "packaged/AssetBundles/assets.art.ui.ab").string());
+  auto bundle =
+      engine::AssetBundle::LoadFromFile((work / "packaged/AssetBundles/assets.art.ui.ab").string());
   ASSERT_TRUE(bundle);
   auto atlas = bundle->LoadAsset<engine::SpriteAtlas>("UIAtlas.spriteatlas");
   ASSERT_TRUE(atlas);
