@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   engine::AppOptions options;
   std::string error;
   if (!engine::ParseAppOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "spyglass: %s\n(spyglass --help lists the options)\n", error.c_str());
+    std::fprintf(stderr, "spyglass: %s\n", error.c_str());
     return 2;
   }
   if (!options.dataDir.empty()) engine::Files::SetDataFolder(options.dataDir);

@@ -35,8 +35,9 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
     } else if (arg == "--screenshot") {
       if (!value(out.screenshot)) return false;
     } else {
-      error = "unknown option " + arg +
-              " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH)";
+      error =
+          "unknown option " + arg +
+          " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH, --help)";
       return false;
     }
   }
