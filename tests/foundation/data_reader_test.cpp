@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/core/console.h"
+#include "engine/data/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace game {
 namespace {
@@ -274,6 +278,18 @@ TEST_F(DataReaderTest, DefaultBuiltinCopiesStayInTheirFolders) {
   EXPECT_TRUE(DataReader::DefaultBuiltinText("Data/LevelData"));
   for (const char* path : {"Data/../Data/LevelData", "/etc/passwd", "Data\\LevelData", "C:x", ""})
     EXPECT_FALSE(DataReader::DefaultBuiltinText(path)) << path;
+}
+
+// A packaged folder given at start holds the tables the game reads, and only it.
+TEST_F(DataReaderTest, DefaultBuiltinCopiesComeFromThePackagedFolderInForce) {
+  const auto before = engine::Files::PackagedFolder();
+  testing_support::TempFolder packaged;
+  std::filesystem::create_directories(packaged.path() / "Resources" / "Data");
+  std::ofstream(packaged.path() / "Resources" / "Data" / "LevelData.csv") << "*,ID\n*,77\n";
+  engine::Files::SetPackagedFolder(packaged.path());
+  EXPECT_EQ(DataReader::DefaultBuiltinText("Data/LevelData"), "*,ID\n*,77\n");
+  EXPECT_FALSE(DataReader::DefaultBuiltinText("Data/ItemData"));  // not the source tree's
+  engine::Files::SetPackagedFolder(before);
 }
 
 TEST_F(DataReaderTest, LocalizationBaseReadsOnlyItsBuiltinResource) {

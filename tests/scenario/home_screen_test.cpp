@@ -18,8 +18,10 @@
 #include "engine/ui/text.h"
 #include "foundation/user_infor.h"
 #include "interface/game_scene.h"
+#include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
+#include "interface/ui_toast_item.h"
 #include "interface/ui_top.h"
 #include "menu/menu_btn_item.h"
 #include "menu/menu_controller.h"
@@ -270,6 +272,23 @@ TEST_F(HomeScreen, DialogShowsItsBoxButtonsAndCentredLabelsAtTheirSize) {
     EXPECT_NEAR(ink->y1 - ink->y0 + 1, rows, 1.0) << label->text();
     EXPECT_GT(rows, 0.6f * static_cast<float>(px));  // capitals, not a shrunk bitmap
   }
+}
+
+TEST_F(HomeScreen, ToastIsAWhiteLineOnADarkPill) {
+  engine::GameObject* go =
+      game::PanelTemplates::Instantiate("UI/ToastItem", manager->uiGroups[4].Get());
+  ASSERT_NE(go, nullptr);
+  auto* toast = go->GetComponent<game::UIToastItem>();
+  ASSERT_NE(toast, nullptr);
+  toast->ShowToast("Saved!", nullptr);
+  Frames(30);  // fully in
+  const Picture p = Shot("toast");
+  const Box pill = ScreenBox(go);
+  const uint8_t* edge = p.At(pill.x0 + 30, pill.cy());
+  EXPECT_LT(edge[0] + edge[1] + edge[2], 3 * 110);  // darker than the page behind
+  auto ink = WhiteInk(p, pill);
+  ASSERT_TRUE(ink);
+  EXPECT_NEAR((ink->x0 + ink->x1) / 2, pill.cx(), 3);
 }
 
 }  // namespace
