@@ -14,7 +14,7 @@
 #include "engine/present/scene_painter.h"
 #include "engine/present/window.h"
 #include "foundation/data_manager.h"
-#include "interface/game_scene.h"
+#include "scenes/game_scene.h"
 
 namespace {
 

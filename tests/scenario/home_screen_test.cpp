@@ -17,7 +17,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "foundation/user_infor.h"
-#include "interface/game_scene.h"
+#include "scenes/game_scene.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
