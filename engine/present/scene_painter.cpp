@@ -24,6 +24,9 @@ namespace engine {
 
 namespace {
 
+// White with alpha reads the same in every 32-bit order; pictures are converted to this one.
+constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 struct DrawItem {
   Graphic* graphic;  // or, when none, the particles of
   ParticleSystem* particles;
@@ -73,7 +76,7 @@ GlyphBitmap Grown(const GlyphBitmap& in, int32_t grow) {
 }  // namespace
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer) {
-  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+  white_ = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (white_) {
     uint32_t px = 0xFFFFFFFFu;
     SDL_UpdateTexture(white_, nullptr, &px, 4);
@@ -94,18 +97,27 @@ SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture) {
   auto it = textures_.find(texture.get());
   if (it != textures_.end() && it->second.source.lock() == texture) return it->second.texture;
   if (it != textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+  SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                      texture->width, texture->height);
   if (!t) return white_;
   // The engine keeps the bottom row first and its v axis points up; SDL keeps the top row
   // first with v pointing down. Rows are turned here (and v flipped where vertices are made),
   // so that a rectangle copies the right way up without a flip, the renderer's fast path.
+  // Bytes go from RGBA to the BGRA of 32-bit ARGB, the format the blitters are fastest in.
   const size_t row = static_cast<size_t>(texture->width) * 4;
-  std::vector<uint8_t> flipped(texture->pixels.size());
-  for (int32_t y = 0; y < texture->height; ++y)
-    std::memcpy(flipped.data() + row * static_cast<size_t>(y),
-                texture->pixels.data() + row * static_cast<size_t>(texture->height - 1 - y), row);
-  SDL_UpdateTexture(t, nullptr, flipped.data(), texture->width * 4);
+  std::vector<uint8_t> turned(texture->pixels.size());
+  for (int32_t y = 0; y < texture->height; ++y) {
+    const uint8_t* from =
+        texture->pixels.data() + row * static_cast<size_t>(texture->height - 1 - y);
+    uint8_t* to = turned.data() + row * static_cast<size_t>(y);
+    for (size_t x = 0; x < row; x += 4) {
+      to[x] = from[x + 2];
+      to[x + 1] = from[x + 1];
+      to[x + 2] = from[x];
+      to[x + 3] = from[x + 3];
+    }
+  }
+  SDL_UpdateTexture(t, nullptr, turned.data(), texture->width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   bool opaque = true;
   for (size_t i = 3; i < texture->pixels.size() && opaque; i += 4)
@@ -139,7 +151,7 @@ const ScenePainter::GlyphImage& ScenePainter::GlyphTexture(Font& font, char32_t 
     std::vector<uint32_t> rgba(bmp.coverage.size());
     for (size_t i = 0; i < rgba.size(); ++i)
       rgba[i] = 0x00FFFFFFu | (static_cast<uint32_t>(bmp.coverage[i]) << 24);
-    image.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+    image.texture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                       bmp.width, bmp.height);
     if (image.texture) {
       SDL_UpdateTexture(image.texture, nullptr, rgba.data(), bmp.width * 4);

@@ -64,7 +64,8 @@ bool DesktopWindow::Open(int width, int height, const std::string& title) {
 }
 
 bool DesktopWindow::OpenOffscreen(int width, int height) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+  // The software blitters' fast paths (scaled and blended) are those of 32-bit ARGB.
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!surface_) {
     Console::Error(std::string("The offscreen surface could not be made: ") + SDL_GetError());
     return false;
