@@ -9,6 +9,7 @@
 #include "engine/anim/skeleton_animation.h"
 #include "engine/content/object_template.h"
 #include "engine/core/console.h"
+#include "engine/world/assets.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/ui_particle.h"
 
@@ -96,7 +97,7 @@ void RegisterAnimComponents() {
   ComponentRegistry::Register(
       "ParticleSystem",
       [](GameObject& o) -> Component* { return o.AddComponent<ParticleSystem>(); },
-      [](Component& c, const nlohmann::json& f, TemplateContext&) {
+      [](Component& c, const nlohmann::json& f, TemplateContext& context) {
         auto& p = static_cast<ParticleSystem&>(c);
         Read(f, "duration", &p.main.duration);
         p.SetDuration(p.main.duration);
@@ -109,6 +110,17 @@ void RegisterAnimComponents() {
         Read(f, "useUnscaledTime", &p.main.useUnscaledTime);
         Read(f, "emission", &p.emission.enabled);
         Read(f, "rateOverTime", &p.emission.rateOverTime);
+        // How the window draws the particles.
+        Read(f, "startSize", &p.main.startSize);
+        Read(f, "startSpeed", &p.main.startSpeed);
+        if (auto it = f.find("startColor"); it != f.end())
+          template_detail::ReadField(p.main.startColor, *it, context);
+        std::string sprite;
+        Read(f, "sprite", &sprite);
+        if (!sprite.empty()) {
+          p.sprite = Assets::FindSprite(sprite);
+          if (!p.sprite) Missing("Particle sprite", sprite, p.gameObject());
+        }
         if (auto it = f.find("bursts"); it != f.end() && it->is_array())
           for (auto& b : *it)
             if (b.is_array() && b.size() == 2 && b[0].is_number() && b[1].is_number_integer() &&

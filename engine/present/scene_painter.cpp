@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -314,6 +315,8 @@ void ScenePainter::PaintParticles(const ParticleSystem& ps, int height) {
   SDL_Texture* texture = ps.sprite ? Upload(ps.sprite->texture) : white_;
   Vec4 uv = ps.sprite ? ps.sprite->uv() : Vec4{0, 0, 1, 1};
   const float life = ps.main.startLifetime > 0 ? ps.main.startLifetime : 1;
+  const float groupAlpha = CanvasGroup::CombinedAlpha(go);
+  if (groupAlpha <= 0) return;
   static const int indices[6] = {0, 1, 2, 2, 3, 0};
   SDL_RenderSetClipRect(renderer_, nullptr);
   for (const ParticleSystem::Particle& p : ps.particles()) {

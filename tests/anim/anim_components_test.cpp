@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world/assets.h"
 #include "engine/world/particle_system.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -59,12 +60,16 @@ TEST_F(AnimComponentsTest, TemplateSkeletonAndParticles) {
   auto data = std::make_shared<SkeletonData>();
   data->AddAnimation("Idle", 1);
   AnimAssets::Skeletons().Register("cat", data);
+  auto spark = Sprite::Create("spark", nullptr);
+  Assets::Sprites().Register(spark);
   auto tpl = ObjectTemplate::Parse("Fx", R"({"name": "Fx", "components": [
       {"type": "SkeletonAnimation", "fields": {"skeletonData": "cat", "startingAnimation": "Idle",
                                                "startingLoop": true, "updateMode": 2}},
       {"type": "ParticleSystem", "fields": {"duration": 2, "loop": false, "startDelay": 0.5,
                                             "playOnAwake": false, "rateOverTime": 0,
-                                            "bursts": [[0, 3], [1, -4], ["x", 1]]}},
+                                            "bursts": [[0, 3], [1, -4], ["x", 1]],
+                                            "startSize": 30, "startSpeed": 90,
+                                            "startColor": [1, 0.5, 0, 0.8], "sprite": "spark"}},
       {"type": "UIParticle"}]})");
   ASSERT_TRUE(tpl);
   GameObject* fx = tpl->Instantiate(true);
@@ -76,6 +81,11 @@ TEST_F(AnimComponentsTest, TemplateSkeletonAndParticles) {
   EXPECT_FALSE(ps->isPlaying());  // the template's playOnAwake was read before activation
   EXPECT_EQ(ps->startDelay(), 0.5f);
   EXPECT_EQ(ps->emission.bursts.size(), 1u);  // the bad bursts are dropped
+  // How the window draws them.
+  EXPECT_EQ(ps->main.startSize, 30);
+  EXPECT_EQ(ps->main.startSpeed, 90);
+  EXPECT_FLOAT_EQ(ps->main.startColor.g, 0.5f);
+  EXPECT_EQ(ps->sprite, spark);
 }
 
 }  // namespace

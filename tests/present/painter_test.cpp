@@ -3,6 +3,7 @@
 
 #include "engine/present/scene_painter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/outline.h"
@@ -214,6 +215,12 @@ TEST_F(PainterTest, ParticlesFlyOutAsSpritesAndFade) {
   EXPECT_EQ(CountPixels(surface, 50, 92, 58, 100, green), 0);
   EXPECT_GT(CountPixels(surface, 0, 0, 54, kH, green), 0);
   EXPECT_GT(CountPixels(surface, 54, 0, kW, kH, green), 0);
+  auto* group = go->AddComponent<CanvasGroup>();
+  group->alpha = 0;  // a hidden page hides its particles too
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  EXPECT_EQ(CountPixels(surface, 0, 0, kW, kH, green), 0);
+  group->alpha = 1;
   ps->Advance(0.6f);  // past their lifetime: gone
   painter->Paint(kW, kH);
   SDL_RenderPresent(renderer);
