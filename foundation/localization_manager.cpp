@@ -1,10 +1,10 @@
 #include "foundation/localization_manager.h"
 
-#include <cctype>
 #include <filesystem>
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/data/parse.h"
 #include "foundation/data_manager.h"
 #include "foundation/device_locale.h"
 #include "foundation/playerprefs_manager.h"
@@ -64,7 +64,7 @@ std::string LocalizationManager::GetSystemLanguage() {
     PlayerprefsManager::Instance()->SetValueString(PrefsConstantVar::SystemLanguageCode, lang,
                                                    true);
   // Lower case first, so that "ZH" is treated as "zh".
-  for (char& c : lang) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  lang = engine::Lower(lang);
   if (lang == "zh") lang = "zh_cn";
   if (lang == "zh_cn") lang = "en";
   if (lang == "in") lang = "id";

@@ -1,10 +1,10 @@
 #include "foundation/utils.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "engine/data/clock.h"
+#include "engine/data/parse.h"
 #include "engine/data/utf8.h"
 
 namespace game {
@@ -45,8 +45,7 @@ engine::DateTime Utils::GetUnixTimeStampToDateTime(double unixTimeStamp) {
 
 bool Utils::IsBool(const std::string& str) {
   if (str.empty()) return false;
-  std::string lower;
-  for (char c : str) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = engine::Lower(str);
   return lower == "true" || lower == "false";
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/data/hash.h"
+#include "engine/data/parse.h"
 
 namespace tools {
 namespace {
@@ -45,12 +46,6 @@ bool ReadFile(const fs::path& path, std::vector<uint8_t>* out) {
   return !in.bad();
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
 // Our own content must already be a plain relative path; the game checks again.
 bool PlainRelative(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
@@ -66,7 +61,7 @@ bool PlainRelative(const std::string& path) {
 }
 
 std::string TypeOf(const fs::path& path) {
-  const std::string ext = Lower(path.extension().string());
+  const std::string ext = engine::Lower(path.extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "Texture2D";
   if (ext == ".prefab") return "GameObject";
   if (ext == ".spriteatlas") return "SpriteAtlas";
@@ -154,7 +149,7 @@ std::string ConvertToABName(const std::string& assetPath) {
     if (c == '/' || c == '\\') c = '.';
     if (c == ' ') c = '_';
   }
-  return Lower(name);
+  return engine::Lower(name);
 }
 
 std::string FolderPathNameOf(const std::string& fullName, const std::string& shortName,
@@ -250,7 +245,7 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
     PackedRecord& r = bundle.record;
     r.assetPath = "Assets/" + asset;
     r.fullName = ConvertToABName(r.assetPath) + ".ab";
-    r.shortName = Lower(item.value("short", source.filename().string()));
+    r.shortName = engine::Lower(item.value("short", source.filename().string()));
     r.compositeType = CompositeOf(item.value("type", std::string("Asset")));
     r.saveFlag = item.value("onDemand", false) ? 1 : 0;
     r.typePath = fs::is_directory(source, ec) ? "Folder" : TypeOf(source);

@@ -5,15 +5,10 @@
 #include <iterator>
 
 #include "engine/core/console.h"
+#include "engine/data/parse.h"
 
 namespace game {
 namespace {
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 // Reads at most `limit` bytes; false when the stream holds more.
 bool Slurp(std::istream& fs, size_t limit, std::string* out) {
@@ -250,7 +245,7 @@ std::string AssetBundleDataReader::GetFullName(const std::string& shortName) con
 
 AssetBundleData* AssetBundleDataReader::GetAssetBundleInfoByShortName(
     const std::string& shortName) const {
-  const std::string fullName = GetFullName(Lower(shortName));
+  const std::string fullName = GetFullName(engine::Lower(shortName));
   return fullName.empty() ? nullptr : GetAssetBundleInfo(fullName);
 }
 

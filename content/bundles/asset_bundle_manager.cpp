@@ -10,6 +10,7 @@
 #include "engine/core/console.h"
 #include "engine/core/time.h"
 #include "engine/data/files.h"
+#include "engine/data/parse.h"
 #include "engine/net/http_request.h"
 
 namespace game {
@@ -19,12 +20,6 @@ AssetBundleManager* AssetBundleManager::Instance = nullptr;
 namespace {
 constexpr double kSweepPeriod = 5.0;
 constexpr int32_t kMaxUnloadPerSweep = 20;
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 }  // namespace
 
 AssetBundleManager::AssetBundleManager() { Instance = this; }
@@ -99,7 +94,7 @@ std::string AssetBundleManager::ConvertToABName(const std::string& assetPath) {
     if (c == '\\' || c == '/') c = '.';
     if (c == ' ') c = '_';
   }
-  return Lower(name);
+  return engine::Lower(name);
 }
 
 std::shared_ptr<AssetBundleLoader> AssetBundleManager::Load(const std::string& path,
@@ -138,7 +133,7 @@ std::shared_ptr<AssetBundleLoader> AssetBundleManager::CreateLoader(const std::s
   if (_depInfoReader) {
     data = _depInfoReader->GetAssetBundleInfo(abFileName);
     if (data == nullptr && !oriName.empty()) {
-      data = _depInfoReader->GetAssetBundleInfoByShortName(Lower(oriName));
+      data = _depInfoReader->GetAssetBundleInfoByShortName(engine::Lower(oriName));
     }
   }
   if (data == nullptr) {
@@ -272,7 +267,7 @@ std::shared_ptr<AssetBundleInfo> AssetBundleManager::CreateBundleInfo(
     std::shared_ptr<engine::AssetBundle> assetBundle) {
   if (!abi) abi = std::make_shared<AssetBundleInfo>();
   abi->bundle = std::move(assetBundle);
-  abi->bundleName = Lower(loader->bundleName);
+  abi->bundleName = engine::Lower(loader->bundleName);
   abi->data = loader->bundleData;
   _loadedAssetBundle[abi->bundleName] = abi;
   return abi;
@@ -347,7 +342,7 @@ std::string AssetBundleManager::GetAssetBundleFullName(const std::string& shortF
 }
 
 std::shared_ptr<AssetBundleInfo> AssetBundleManager::GetBundleInfo(const std::string& key) const {
-  const std::string hashed = HashUtil::Get(Lower(key) + ".ab");
+  const std::string hashed = HashUtil::Get(engine::Lower(key) + ".ab");
   for (const auto& [name, info] : _loadedAssetBundle) {
     if (info->bundleName == hashed) return info;
   }
@@ -359,7 +354,7 @@ void AssetBundleManager::RemoveBundle(const std::string& key) {
 }
 
 std::shared_ptr<AssetBundleInfo> AssetBundleManager::LoadedInfo(const std::string& name) const {
-  auto it = _loadedAssetBundle.find(Lower(name));
+  auto it = _loadedAssetBundle.find(engine::Lower(name));
   return it == _loadedAssetBundle.end() ? nullptr : it->second;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/content/zip_archive.h"
 #include "engine/core/console.h"
 #include "engine/core/time.h"
+#include "engine/data/parse.h"
 #include "engine/world/assets.h"
 
 namespace engine {
@@ -20,10 +21,7 @@ namespace {
 
 std::string Extension(const std::string& name) {
   const size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
+  return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
 }
 
 uint32_t Le(const uint8_t* p, int n) {

@@ -1,9 +1,11 @@
 #pragma once
-// Invariant number and bool parsing for text from content, tables and stored values.
-// Every function reports failure with an empty optional; none wraps or throws.
+// Invariant text handling for text from content, tables and stored values: number and bool
+// parsing, and letter case. Every parser reports failure with an empty optional; none wraps or
+// throws.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -23,5 +25,13 @@ std::optional<double> TryParseDouble(std::string_view text);
 std::optional<bool> TryParseBool(std::string_view text);
 // As TryParseBool, with false for anything else.
 bool ParseBool(std::string_view text);
+
+// ASCII letters lower-cased, every other byte (UTF-8 included) unchanged, whatever the locale.
+inline std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/ui/text_markup.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "engine/data/parse.h"
 #include "engine/data/utf8.h"
 
 namespace engine {
@@ -113,8 +113,7 @@ std::optional<Color> TryParseHtmlColor(std::string_view text) {
                    static_cast<uint8_t>(ch[2]), static_cast<uint8_t>(ch[3]))
         .ToColor();
   }
-  std::string lower;
-  for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = Lower(text);
   for (const auto& n : kNamed)
     if (lower == n.name) return n.color;
   return std::nullopt;
