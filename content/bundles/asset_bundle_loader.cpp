@@ -160,10 +160,9 @@ namespace {
 engine::Routine OpenCached(std::shared_ptr<MobileAssetBundleLoader> self) {
   MobileAssetBundleLoader* loader = self.get();
   if (!loader->_hasError) {
-    auto op = engine::AssetBundle::LoadFromFileAsync(loader->_assetBundleCachedFile);
-    engine::BundleOpenOperation* raw = op.get();
-    co_await engine::WaitUntil([raw] { return raw->isDone(); });
-    loader->_bundle = op->assetBundle;
+    loader->_bundle =
+        (co_await engine::AssetBundle::LoadFromFileAsync(loader->_assetBundleCachedFile))
+            ->assetBundle;
     loader->Complete();
   }
 }
@@ -171,9 +170,8 @@ engine::Routine OpenCached(std::shared_ptr<MobileAssetBundleLoader> self) {
 engine::Routine OpenPackaged(std::shared_ptr<MobileAssetBundleLoader> self) {
   MobileAssetBundleLoader* loader = self.get();
   if (!loader->_hasError) {
-    auto request = engine::HttpRequest::Get(engine::FileUrl(loader->_assetBundleSourceFile), 0);
-    engine::HttpRequest* raw = request.get();
-    co_await engine::WaitUntil([raw] { return raw->isDone(); });
+    auto request =
+        co_await engine::HttpRequest::Get(engine::FileUrl(loader->_assetBundleSourceFile), 0);
     if (request->isNetworkError() || request->isHttpError()) {
       loader->Error();
     } else {
@@ -183,10 +181,9 @@ engine::Routine OpenPackaged(std::shared_ptr<MobileAssetBundleLoader> self) {
       engine::Files::WriteAtomic(
           cached, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
       request.reset();
-      auto op = engine::AssetBundle::LoadFromFileAsync(loader->_assetBundleSourceFile);
-      engine::BundleOpenOperation* rawOp = op.get();
-      co_await engine::WaitUntil([rawOp] { return rawOp->isDone(); });
-      loader->_bundle = op->assetBundle;
+      loader->_bundle =
+          (co_await engine::AssetBundle::LoadFromFileAsync(loader->_assetBundleSourceFile))
+              ->assetBundle;
       loader->Complete();
     }
   }

@@ -48,15 +48,10 @@ engine::Routine AssetBundleManager::LoadDepInfo() {
   const std::string local = pathResolver.UpdateFileCacheDir() + "/" + fileName;
   std::shared_ptr<engine::AssetBundle> bundle;
   if (engine::Files::Exists(local)) {
-    auto op = engine::AssetBundle::LoadFromFileAsync(local);
-    engine::BundleOpenOperation* raw = op.get();
-    co_await engine::WaitUntil([raw] { return raw->isDone(); });
-    bundle = op->assetBundle;
+    bundle = (co_await engine::AssetBundle::LoadFromFileAsync(local))->assetBundle;
   } else {
     const std::string packaged = pathResolver.GetUpdateInfoStreamFile(fileName);
-    auto request = engine::HttpRequest::Get(engine::FileUrl(packaged), 0);
-    engine::HttpRequest* raw = request.get();
-    co_await engine::WaitUntil([raw] { return raw->isDone(); });
+    auto request = co_await engine::HttpRequest::Get(engine::FileUrl(packaged), 0);
     if (request->isNetworkError() || request->isHttpError()) {
       engine::Console::Error(packaged + " not exist!");
     } else {
@@ -66,10 +61,7 @@ engine::Routine AssetBundleManager::LoadDepInfo() {
       engine::Files::WriteAtomic(
           local, std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
       request.reset();
-      auto op = engine::AssetBundle::LoadFromFileAsync(packaged);
-      engine::BundleOpenOperation* rawOp = op.get();
-      co_await engine::WaitUntil([rawOp] { return rawOp->isDone(); });
-      bundle = op->assetBundle;
+      bundle = (co_await engine::AssetBundle::LoadFromFileAsync(packaged))->assetBundle;
     }
   }
   if (bundle) {

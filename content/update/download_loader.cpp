@@ -28,12 +28,11 @@ void DownloadLoader::InitWWW(const std::string& url, int32_t timeout) {
 }
 
 engine::Routine DownloadLoader::DownloadFile(std::shared_ptr<DownloadLoader> self) {
-  // The frame keeps the loader alive; the wait only reads a plain pointer (no owning
-  // captures in the awaited temporary).
+  // The frame keeps the loader alive. A stop aborts the request, which ends the wait.
   DownloadLoader* loader = self.get();
   loader->IsDownloading = true;
   loader->InitWWW(loader->CurDownloadUrlInfo.Url, loader->RequestTimeout());
-  co_await engine::WaitUntil([loader] { return !loader->curWWW || loader->curWWW->isDone(); });
+  co_await loader->curWWW;
   loader->Finish();
 }
 

@@ -7,7 +7,14 @@
 // A routine runs its first step at once inside StartRoutine. No wait ever completes in the
 // frame in which it began, even a wait of 0 s. Deactivating or destroying the owner ends
 // its routines; a handle stops one.
+//
+// An engine operation that finishes on a later frame (an HTTP request, a bundle being opened)
+// is awaited as it is, and the wait hands it back once it is done:
+//   auto request = co_await engine::HttpRequest::Get(url, 10);
+//   if (request->isNetworkError()) ...
+// The routine keeps the operation alive while it waits; an empty one is no wait.
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -47,6 +54,12 @@ struct WaitWhile {
   std::function<bool()> predicate;
 };
 
+// Something that finishes on a later frame and says so through isDone().
+template <class Op>
+concept Operation = requires(const Op& op) {
+  { op.isDone() } -> std::convertible_to<bool>;
+};
+
 // Handle of a started routine; empty (none) when nothing was started.
 class RoutineHandle {
  public:
@@ -74,6 +87,15 @@ class [[nodiscard]] Routine {
     void await_resume() const noexcept {}
   };
 
+  template <class Op>
+  struct OperationAwaiter {
+    std::shared_ptr<Op> op;  // held here, in the routine's frame, until the wait ends
+    bool ready;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(std::coroutine_handle<>) noexcept {}
+    std::shared_ptr<Op> await_resume() noexcept { return std::move(op); }
+  };
+
   struct promise_type {
     std::shared_ptr<RoutineState> state;
     Routine get_return_object();
@@ -94,6 +116,14 @@ class [[nodiscard]] Routine {
     WaitAwaiter await_transform(Routine inner);
     // Waits for an already started routine to end.
     WaitAwaiter await_transform(RoutineHandle other);
+    // Waits until the operation is done and hands it back.
+    template <Operation Op>
+    OperationAwaiter<Op> await_transform(std::shared_ptr<Op> op) {
+      if (!op) return {nullptr, true};
+      const Op* raw = op.get();  // alive while the awaiter holds it
+      await_transform(WaitUntil([raw] { return static_cast<bool>(raw->isDone()); }));
+      return {std::move(op), false};
+    }
   };
 
   Routine() = default;

@@ -183,4 +183,67 @@ TEST_F(RoutineTest, CustomWaitAsksItsOwnTest) {
   EXPECT_TRUE(c->done);
 }
 
+// An operation that finishes at a frame the test chooses.
+struct FakeOperation {
+  int64_t doneAtFrame = 0;
+  bool isDone() const { return Time::FrameCount() >= doneAtFrame; }
+};
+
+TEST_F(RoutineTest, AwaitedOperationIsHeldUntilDoneAndHandedBack) {
+  struct C : Component {
+    std::weak_ptr<FakeOperation> watched;
+    std::shared_ptr<FakeOperation> got;
+    int64_t resumedAt = -1;
+    bool emptyPassed = false;
+    Routine Go() {
+      auto op = std::make_shared<FakeOperation>();
+      op->doneAtFrame = 3;
+      watched = op;
+      got = co_await std::move(op);
+      resumedAt = Time::FrameCount();
+      co_await std::shared_ptr<FakeOperation>();  // nothing to wait for
+      emptyPassed = true;
+    }
+    Routine AlreadyDone() {
+      co_await std::make_shared<FakeOperation>();  // done from the start, yet waits a frame
+      resumedAt = Time::FrameCount();
+    }
+  };
+  auto* c = MakeOwner()->gameObject()->AddComponent<C>();
+  c->StartRoutine(c->Go());
+  EXPECT_FALSE(c->watched.expired());  // only the waiting routine holds it
+  Frames(2);
+  EXPECT_EQ(c->resumedAt, -1);
+  Frames(1);
+  EXPECT_EQ(c->resumedAt, 3);
+  EXPECT_EQ(c->got, c->watched.lock());
+  EXPECT_TRUE(c->emptyPassed);
+
+  auto* d = MakeOwner()->gameObject()->AddComponent<C>();
+  d->StartRoutine(d->AlreadyDone());
+  EXPECT_EQ(d->resumedAt, -1);
+  Frames(1);
+  EXPECT_EQ(d->resumedAt, 4);
+}
+
+TEST_F(RoutineTest, DestroyedOwnerLetsGoOfTheAwaitedOperation) {
+  struct C : Component {
+    std::weak_ptr<FakeOperation> watched;
+    Routine Go() {
+      auto op = std::make_shared<FakeOperation>();
+      op->doneAtFrame = 1000;
+      watched = op;
+      co_await std::move(op);
+    }
+  };
+  auto* c = MakeOwner()->gameObject()->AddComponent<C>();
+  c->StartRoutine(c->Go());
+  std::weak_ptr<FakeOperation> watched = c->watched;
+  Frames(1);
+  EXPECT_FALSE(watched.expired());
+  Destroy(c->gameObject());
+  Frames(2);
+  EXPECT_TRUE(watched.expired());
+}
+
 }  // namespace

@@ -102,7 +102,10 @@ TEST(Parse, Bool) {
 TEST(Parse, LowerTouchesOnlyAsciiLetters) {
   EXPECT_EQ(Lower("Assets/Res/MAP01.PNG"), "assets/res/map01.png");
   // Bytes of a multi-byte character are kept, so the text stays valid UTF-8.
-  EXPECT_EQ(Lower("\xC3\x84Bc-\xC3\xA9_Z"), "\xC3\x84bc-\xC3\xA9_z");
+  EXPECT_EQ(Lower("\xC3\x84"
+                  "Bc-\xC3\xA9_Z"),
+            "\xC3\x84"
+            "bc-\xC3\xA9_z");
   EXPECT_EQ(Lower(""), "");
 }
 
