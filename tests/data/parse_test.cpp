@@ -102,10 +102,8 @@ TEST(Parse, Bool) {
 TEST(Parse, LowerTouchesOnlyAsciiLetters) {
   EXPECT_EQ(Lower("Assets/Res/MAP01.PNG"), "assets/res/map01.png");
   // Bytes of a multi-byte character are kept, so the text stays valid UTF-8.
-  EXPECT_EQ(Lower("\xC3\x84"
-                  "Bc-\xC3\xA9_Z"),
-            "\xC3\x84"
-            "bc-\xC3\xA9_z");
+  const std::string a = "\xC3\x84", e = "\xC3\xA9";  // "Ä", "é"
+  EXPECT_EQ(Lower(a + "Bc-" + e + "_Z"), a + "bc-" + e + "_z");
   EXPECT_EQ(Lower(""), "");
 }
 
