@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/runtime_internal.h"
 #include "engine/core/type_name.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ void Component::SetEnabled(bool value) {
   enabled_ = value;
   if (!IsAlive() || !gameObject_ || !gameObject_->activeInHierarchy()) return;
   if (value)
-    Runtime::Get().ActivateComponent(this);
+    RuntimeInternal::ActivateComponent(this);
   else if (enableCalled_) {
     enableCalled_ = false;
     OnDisable();
@@ -32,12 +33,12 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  return Runtime::Get().StartRoutine(this, std::move(routine));
+  return RuntimeInternal::StartRoutine(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Runtime::Get().StopRoutine(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) { RuntimeInternal::StopRoutine(handle); }
 
-void Component::StopAllRoutines() { Runtime::Get().StopRoutinesOf(this); }
+void Component::StopAllRoutines() { RuntimeInternal::StopRoutinesOf(this); }
 
 void Component::RegisterMessage(const std::string& method, MessageHandler handler) {
   for (auto& [name, h] : messages_)

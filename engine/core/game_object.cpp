@@ -4,6 +4,7 @@
 
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
+#include "engine/core/runtime_internal.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
     g->activeInHierarchy_ = parent->activeInHierarchy_;
     parent->children_.push_back(std::move(owned));
   } else {
-    Scene* s = Runtime::Get().SceneForNewRoot();
+    Scene* s = RuntimeInternal::SceneForNewRoot();
     g->scene_ = s;
     g->activeInHierarchy_ = true;
     s->roots_.push_back(std::move(owned));
@@ -56,7 +57,7 @@ Component* GameObject::AddComponentObject(std::unique_ptr<Component> component) 
   Component* c = component.get();
   c->gameObject_ = this;
   components_.push_back(std::move(component));
-  Runtime::Get().OnComponentAdded(c);
+  RuntimeInternal::OnComponentAdded(c);
   return c;
 }
 
@@ -76,15 +77,14 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_ && IsAlive();
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  auto& rt = Runtime::Get();
   // Index loops: hooks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (!c->IsAlive()) continue;
     if (now)
-      rt.ActivateComponent(c);
+      RuntimeInternal::ActivateComponent(c);
     else
-      rt.DeactivateComponent(c);
+      RuntimeInternal::DeactivateComponent(c);
     if (activeInHierarchy_ != now) return;  // a hook flipped us back; it already recursed
   }
   for (size_t i = 0; i < children_.size(); ++i)
@@ -122,7 +122,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     newParent->children_.push_back(std::move(self));
   } else {
     parent_ = nullptr;
-    scene_ = oldScene ? oldScene : Runtime::Get().SceneForNewRoot();
+    scene_ = oldScene ? oldScene : RuntimeInternal::SceneForNewRoot();
     scene_->roots_.push_back(std::move(self));
   }
   if (worldPositionStays) {

@@ -1,7 +1,7 @@
 #include "engine/core/routine.h"
 
 #include "engine/core/component.h"
-#include "engine/core/runtime.h"
+#include "engine/core/runtime_internal.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -62,7 +62,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForNextFrame) {
 Routine::WaitAwaiter Routine::promise_type::await_transform(WaitForEndOfFrame) {
   auto a = Suspend(this, WaitKind::EndOfFrame);
   // Asked for during the end-of-frame pass itself: wait for the next frame's end.
-  state->until = Runtime::Get().InEndOfFramePass() ? 1 : 0;
+  state->until = RuntimeInternal::InEndOfFramePass() ? 1 : 0;
   return a;
 }
 
@@ -90,7 +90,7 @@ Routine::WaitAwaiter Routine::promise_type::await_transform(std::shared_ptr<Cust
 }
 
 Routine::WaitAwaiter Routine::promise_type::await_transform(Routine inner) {
-  RoutineHandle h = Runtime::Get().StartRoutine(state->owner, std::move(inner));
+  RoutineHandle h = RuntimeInternal::StartRoutine(state->owner, std::move(inner));
   if (!h || !h.IsRunning()) return {this, true};
   auto a = Suspend(this, WaitKind::Other);
   state->other = h.State();

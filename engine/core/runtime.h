@@ -5,6 +5,9 @@
 // pending starts, updates, routines, tweens and animators, late updates, layout and text
 // rebuild, drawing, end-of-frame waits, destroys, end-of-frame systems (store commit),
 // then a requested scene switch.
+//
+// This is what the game may call. What only the engine's own parts call (life events of objects
+// and components, routine scheduling, the time state) is in runtime_internal.h.
 
 #include <cstdint>
 #include <functional>
@@ -96,12 +99,12 @@ class Runtime {
   bool SendMessageTo(const std::string& objectName, const std::string& method,
                      const std::string& arg);
 
-  // Routines (Component::StartRoutine calls these).
-  RoutineHandle StartRoutine(Component* owner, Routine routine);
-  void StopRoutine(const RoutineHandle& handle);
-  void StopRoutinesOf(Component* owner);
+  // Diagnostics: routines not yet ended, components alive or waiting to be freed.
   size_t RunningRoutineCount() const;
-  bool InEndOfFramePass() const { return inEndOfFramePass_; }
+  size_t ComponentCount() const { return components_.size(); }
+
+ private:
+  friend class RuntimeInternal;
 
   // Time state (read through engine::Time).
   struct TimeState {
@@ -116,17 +119,17 @@ class Runtime {
     double fixedTime = 0;
     bool inFixedStep = false;
   };
-  TimeState& TimeData() { return time_; }
 
-  // Internal: objects and components report their life events.
+  Runtime();
+  // Called through RuntimeInternal.
   void OnComponentAdded(Component* c);
   void ActivateComponent(Component* c);
   void DeactivateComponent(Component* c);
   Scene* SceneForNewRoot();
-  size_t ComponentCount() const { return components_.size(); }
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(Component* owner);
 
- private:
-  Runtime();
   void RunPhase(Phase phase);
   void RunFixedSteps();
   void RunPendingStarts();

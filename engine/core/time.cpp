@@ -1,11 +1,11 @@
 #include "engine/core/time.h"
 
-#include "engine/core/runtime.h"
+#include "engine/core/runtime_internal.h"
 
 namespace engine {
 
 namespace {
-Runtime::TimeState& T() { return Runtime::Get().TimeData(); }
+RuntimeInternal::TimeState& T() { return RuntimeInternal::Time(); }
 }  // namespace
 
 float Time::DeltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
