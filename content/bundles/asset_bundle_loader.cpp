@@ -141,8 +141,8 @@ void MobileAssetBundleLoader::OnDependencyDone() {
 }
 
 void MobileAssetBundleLoader::LoadBundle() {
-  _assetBundleCachedFile = bundleManager->pathResolver.BundleCacheFile(bundlePathName);
-  _assetBundleSourceFile = bundleManager->pathResolver.GetBundleStreamFile(bundlePathName);
+  _assetBundleCachedFile = bundleManager->pathResolver().BundleCacheFile(bundlePathName);
+  _assetBundleSourceFile = bundleManager->pathResolver().GetBundleStreamFile(bundlePathName);
   if (_assetBundleCachedFile.empty() || _assetBundleSourceFile.empty()) {
     engine::Console::Error("Bundle path refused: " + bundlePathName);
     Error();

@@ -15,18 +15,12 @@
 
 namespace game {
 
-AssetBundleManager* AssetBundleManager::Instance = nullptr;
-
 namespace {
 constexpr double kSweepPeriod = 5.0;
 constexpr int32_t kMaxUnloadPerSweep = 20;
 }  // namespace
 
-AssetBundleManager::AssetBundleManager() { Instance = this; }
-
-AssetBundleManager::~AssetBundleManager() {
-  if (Instance == this) Instance = nullptr;
-}
+AssetBundleManager::AssetBundleManager() { instance_ = this; }
 
 void AssetBundleManager::Awake() { engine::InstallHttpPolling(); }
 
@@ -44,18 +38,18 @@ void AssetBundleManager::Init(std::istream& depStream, std::function<void()> cal
 }
 
 engine::Routine AssetBundleManager::LoadDepInfo() {
-  const std::string fileName = pathResolver.DependFileNameBundle();
-  const std::string local = pathResolver.UpdateFileCacheDir() + "/" + fileName;
+  const std::string fileName = _pathResolver.DependFileNameBundle();
+  const std::string local = _pathResolver.UpdateFileCacheDir() + "/" + fileName;
   std::shared_ptr<engine::AssetBundle> bundle;
   if (engine::Files::Exists(local)) {
     bundle = (co_await engine::AssetBundle::LoadFromFileAsync(local))->assetBundle;
   } else {
-    const std::string packaged = pathResolver.GetUpdateInfoStreamFile(fileName);
+    const std::string packaged = _pathResolver.GetUpdateInfoStreamFile(fileName);
     auto request = co_await engine::HttpRequest::Get(engine::FileUrl(packaged), 0);
     if (request->isNetworkError() || request->isHttpError()) {
       engine::Console::Error(packaged + " not exist!");
     } else {
-      engine::Files::MakeFolders(pathResolver.UpdateFileCacheDir());
+      engine::Files::MakeFolders(_pathResolver.UpdateFileCacheDir());
       engine::Console::Info("save dep file:" + local);
       const auto& body = request->bytes();
       engine::Files::WriteAtomic(
@@ -65,7 +59,7 @@ engine::Routine AssetBundleManager::LoadDepInfo() {
     }
   }
   if (bundle) {
-    if (auto text = bundle->LoadAsset<engine::TextAsset>(pathResolver.DependFileName())) {
+    if (auto text = bundle->LoadAsset<engine::TextAsset>(_pathResolver.DependFileName())) {
       std::istringstream stream(text->text());
       Init(stream, nullptr);
     }
@@ -335,10 +329,8 @@ std::string AssetBundleManager::GetAssetBundleFullName(const std::string& shortF
 
 std::shared_ptr<AssetBundleInfo> AssetBundleManager::GetBundleInfo(const std::string& key) const {
   const std::string hashed = HashUtil::Get(engine::Lower(key) + ".ab");
-  for (const auto& [name, info] : _loadedAssetBundle) {
-    if (info->bundleName == hashed) return info;
-  }
-  return nullptr;
+  auto it = _loadedAssetBundle.find(hashed);
+  return it != _loadedAssetBundle.end() && it->second->bundleName == hashed ? it->second : nullptr;
 }
 
 void AssetBundleManager::RemoveBundle(const std::string& key) {

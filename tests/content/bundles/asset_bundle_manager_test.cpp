@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "content/bundles/hash_util.h"
 #include "content/bundles/object_pool.h"
 #include "engine/content/object_template.h"
 #include "engine/core/console.h"
@@ -130,7 +131,7 @@ TEST_F(AssetBundleManagerTest, DependenciesLoadFirstAndTheBundleIsCopiedToTheDat
   EXPECT_EQ(forest->mainObject().As<engine::TextAsset>()->text(), "f");
   EXPECT_TRUE(fs::exists(data / "AssetBundles" / packed.records[1].folderPathName));
   EXPECT_FALSE(manager->isCurrentLoading());
-  EXPECT_EQ(manager->_requestRemain, 100);
+  EXPECT_EQ(manager->requestRemain(), 100);
 
   // A finished bundle asked again: the same info, at the next frame's step.
   std::shared_ptr<AssetBundleInfo> later;
@@ -223,11 +224,11 @@ TEST_F(AssetBundleManagerTest, SlotsCapBundlesOpenedAtOnce) {
     int opening = 0;
     for (auto& l : loaders) opening += l->tookSlot ? 1 : 0;
     most = std::max(most, opening);
-    EXPECT_GE(manager->_requestRemain, 0);
+    EXPECT_GE(manager->requestRemain(), 0);
     return done == 6;
   }));
   EXPECT_EQ(most, 3);
-  EXPECT_EQ(manager->_requestRemain, 3);  // a miss gives back no slot it never took
+  EXPECT_EQ(manager->requestRemain(), 3);  // a miss gives back no slot it never took
   EXPECT_TRUE(console.ContainsSubstring("abFileName can't find info:nothing.txt.ab"));
 }
 
@@ -343,6 +344,31 @@ TEST_F(AssetBundleManagerTest, ClearDisposesLoadedBundlesAndForgetsFinishedLoade
   auto again = LoadNow("forest.txt");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->mainObject().As<engine::TextAsset>()->text(), "f");
+}
+
+TEST_F(AssetBundleManagerTest, InstanceIsTheNewestLiveManagerAndHashedKeysFindTheirInfo) {
+  work.Write("assets/Res/Common/common.txt", "c");
+  work.Write("assets/Res/Maps/Forest/forest.txt", "f");
+  Pack(kTwoBundles);
+  MakeManager();
+  EXPECT_EQ(AssetBundleManager::Instance(), manager);
+
+  // Loaded bundles go by their full names, so a key finds only an info named by its hash.
+  ASSERT_NE(LoadNow("forest.txt"), nullptr);
+  EXPECT_EQ(manager->GetBundleInfo("forest.txt"), nullptr);
+  auto loader = manager->CreateLoader();
+  loader->bundleName = game::HashUtil::Get(std::string("res/odd key") + ".ab");
+  auto info = manager->CreateBundleInfo(loader.get(), nullptr, nullptr);
+  EXPECT_EQ(manager->GetBundleInfo("Res/Odd Key"), info);
+  manager->RemoveBundle("RES/ODD KEY");
+  EXPECT_EQ(manager->GetBundleInfo("Res/Odd Key"), nullptr);
+  EXPECT_TRUE(info->isDisposed());
+  EXPECT_EQ(manager->LoadedCount(), 2u);
+
+  auto* newer = engine::GameObject::Create("Other")->AddComponent<AssetBundleManager>();
+  EXPECT_EQ(AssetBundleManager::Instance(), newer);
+  engine::Destroy(newer->gameObject());
+  EXPECT_EQ(AssetBundleManager::Instance(), nullptr);
 }
 
 }  // namespace
