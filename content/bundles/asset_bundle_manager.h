@@ -99,8 +99,8 @@ class AssetBundleManager : public engine::Component {
   static inline engine::Ref<AssetBundleManager> instance_;
 
   int32_t _requestRemain = MAX_REQUEST;
-  std::vector<std::shared_ptr<AssetBundleLoader>> _requestQueue;  // waiting for a slot
-  std::set<std::shared_ptr<AssetBundleLoader>> _currentLoadQueue;  // the running batch
+  std::vector<std::shared_ptr<AssetBundleLoader>> _requestQueue;          // waiting for a slot
+  std::set<std::shared_ptr<AssetBundleLoader>> _currentLoadQueue;         // the running batch
   std::vector<std::shared_ptr<AssetBundleLoader>> _nonCompleteLoaderSet;  // not started yet
   std::vector<std::shared_ptr<AssetBundleLoader>> _thisTimeLoaderSet;     // all of the batch
   // By lower-cased full name, which is also each info's bundleName.
