@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "engine/anim/anim_records.h"
 #include "engine/anim/animated_properties.h"
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
@@ -15,53 +15,6 @@ namespace {
 // A frame never walks more loops than this, however short the clip.
 constexpr int kMaxLoopsPerStep = 100;
 
-bool ReadFloat(const nlohmann::json& j, const char* key, float* out, std::string* error) {
-  auto it = j.find(key);
-  if (it == j.end()) return true;
-  if (!it->is_number()) {
-    *error = std::string("\"") + key + "\" is not a number";
-    return false;
-  }
-  double v = it->get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) {
-    *error = std::string("\"") + key + "\" is out of range";
-    return false;
-  }
-  *out = static_cast<float>(v);
-  return true;
-}
-
-std::string ReadString(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool ReadKey(const nlohmann::json& k, Keyframe* out, std::string* error) {
-  if (k.is_array()) {
-    if (k.size() < 2 || k.size() > 4) {
-      *error = "a key needs 2 to 4 numbers";
-      return false;
-    }
-    float v[4] = {0, 0, 0, 0};
-    for (size_t i = 0; i < k.size(); ++i) {
-      if (!k[i].is_number() || !std::isfinite(k[i].get<double>())) {
-        *error = "a key holds something that is not a finite number";
-        return false;
-      }
-      v[i] = static_cast<float>(k[i].get<double>());
-    }
-    *out = {v[0], v[1], v[2], v[3]};
-    return true;
-  }
-  if (!k.is_object()) {
-    *error = "a key is neither a list nor a record";
-    return false;
-  }
-  return ReadFloat(k, "time", &out->time, error) && ReadFloat(k, "value", &out->value, error) &&
-         ReadFloat(k, "inTangent", &out->inTangent, error) &&
-         ReadFloat(k, "outTangent", &out->outTangent, error);
-}
-
 }  // namespace
 
 void AnimationClip::SortEvents() {
@@ -70,57 +23,45 @@ void AnimationClip::SortEvents() {
       [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& j,
-                                                       std::string* error) {
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const JsonValue& j, std::string* error) {
   std::string scratch;
   if (!error) error = &scratch;
   if (!j.is_object()) {
     *error = "a clip is not a record";
     return nullptr;
   }
+  ClipRecord record;
+  if (!ReadAnimFields(j, record, error)) return nullptr;
+  return FromRecord(record, error);
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromRecord(const ClipRecord& r, std::string* error) {
+  std::string scratch;
+  if (!error) error = &scratch;
   auto clip = std::make_shared<AnimationClip>();
-  clip->name = ReadString(j, "name");
+  clip->name = r.name;
   if (clip->name.empty()) {
     *error = "a clip has no name";
     return nullptr;
   }
-  if (!ReadFloat(j, "length", &clip->length, error)) return nullptr;
+  clip->length = r.length.value;
   if (clip->length < 0) {
     *error = "clip \"" + clip->name + "\" has a negative length";
     return nullptr;
   }
-  if (auto it = j.find("loop"); it != j.end() && it->is_boolean()) clip->loop = it->get<bool>();
-  if (auto it = j.find("events"); it != j.end() && it->is_array()) {
-    for (auto& e : *it) {
-      if (!e.is_object()) continue;
-      AnimationEvent ev;
-      if (!ReadFloat(e, "time", &ev.time, error)) return nullptr;
-      ev.time = std::clamp(ev.time, 0.0f, clip->length);
-      ev.functionName = ReadString(e, "function");
-      ev.stringParameter = ReadString(e, "parameter");
-      if (!ev.functionName.empty()) clip->events.push_back(std::move(ev));
-    }
+  clip->loop = r.loop;
+  for (const ClipEventRecord& e : r.events) {
+    if (e.function.empty()) continue;
+    clip->events.push_back({std::clamp(e.time.value, 0.0f, clip->length), e.function, e.parameter});
   }
-  if (auto it = j.find("curves"); it != j.end() && it->is_array()) {
-    for (auto& c : *it) {
-      if (!c.is_object()) continue;
-      FloatCurve fc;
-      fc.path = ReadString(c, "path");
-      fc.type = ReadString(c, "type");
-      fc.field = ReadString(c, "field");
-      if (fc.type.empty() || fc.field.empty()) {
-        *error = "a curve of clip \"" + clip->name + "\" names no type or field";
-        return nullptr;
-      }
-      if (auto keys = c.find("keys"); keys != c.end() && keys->is_array()) {
-        for (auto& k : *keys) {
-          Keyframe key;
-          if (!ReadKey(k, &key, error)) return nullptr;
-          fc.curve.AddKey(key);
-        }
-      }
-      clip->curves.push_back(std::move(fc));
+  for (const ClipCurveRecord& c : r.curves) {
+    if (c.type.empty() || c.field.empty()) {
+      *error = "a curve of clip \"" + clip->name + "\" names no type or field";
+      return nullptr;
     }
+    FloatCurve fc{c.path, c.type, c.field, {}};
+    for (const Keyframe& key : c.keys) fc.curve.AddKey(key);
+    clip->curves.push_back(std::move(fc));
   }
   clip->SortEvents();
   return clip;

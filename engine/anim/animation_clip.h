@@ -13,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+struct ClipRecord;
 
 struct AnimationEvent {
   float time = 0;
@@ -45,8 +46,11 @@ class AnimationClip {
   //                "keys": [[0, 0.01, 0, 0], [0.5, 1, 0, 0]]}]}
   // Keys are [time, value, inTangent, outTangent] or objects with those names. Returns
   // nullptr and sets `error` when the record is unusable; events outside the clip are moved
-  // to its nearest end.
-  static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& j, std::string* error);
+  // to its nearest end, events without a function are dropped.
+  static std::shared_ptr<AnimationClip> FromJson(const nlohmann::ordered_json& j,
+                                                 std::string* error);
+  // The same from a record already read (a controller's clips).
+  static std::shared_ptr<AnimationClip> FromRecord(const ClipRecord& record, std::string* error);
   void SortEvents();
 };
 

@@ -1,26 +1,95 @@
 #include "engine/anim/animator_controller.h"
 
-#include <cmath>
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <optional>
 
+#include "engine/anim/anim_records.h"
 #include "engine/core/console.h"
 
 namespace engine {
 namespace {
 
-std::string Str(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+struct ParameterRecord {
+  std::string name;
+  std::string type;
+  JsonValue defaultValue;  // a number or a bool, by type
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("type", type);
+    v("default", defaultValue);
+  }
+};
 
-bool Num(const nlohmann::json& j, const char* key, float* out) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return false;
-  double v = it->get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > 1e9) return false;
-  *out = static_cast<float>(v);
-  return true;
-}
+struct StateRecord {
+  std::string name;
+  std::string clip;
+  AnimNumber speed{1};
+  std::optional<bool> loop;  // the clip's when absent
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("clip", clip);
+    v("speed", speed);
+    v("loop", loop);
+  }
+};
+
+struct ConditionRecord {
+  std::string parameter;
+  std::string mode;
+  AnimNumber threshold;
+  template <class V>
+  void Fields(V& v) {
+    v("parameter", parameter);
+    v("mode", mode);
+    v("threshold", threshold);
+  }
+};
+
+struct TransitionRecord {
+  std::string from;
+  std::string to;
+  std::vector<ConditionRecord> conditions;
+  bool hasExitTime = false;
+  AnimNumber exitTime{1};
+  template <class V>
+  void Fields(V& v) {
+    v("from", from);
+    v("to", to);
+    v("conditions", conditions);
+    v("hasExitTime", hasExitTime);
+    v("exitTime", exitTime);
+  }
+};
+
+struct LayerRecord {
+  std::string name;
+  std::string defaultState;
+  std::vector<StateRecord> states;
+  std::vector<TransitionRecord> transitions;
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("defaultState", defaultState);
+    v("states", states);
+    v("transitions", transitions);
+  }
+};
+
+// A controller with one layer keeps that layer's members at its top level.
+struct ControllerRecord : LayerRecord {
+  std::vector<ClipRecord> clips;
+  std::vector<ParameterRecord> parameters;
+  std::optional<std::vector<LayerRecord>> layers;
+  template <class V>
+  void Fields(V& v) {
+    LayerRecord::Fields(v);
+    v("clips", clips);
+    v("parameters", parameters);
+    v("layers", layers);
+  }
+};
 
 bool ParseMode(const std::string& s, ConditionMode* m) {
   static const std::pair<const char*, ConditionMode> kModes[] = {
@@ -35,88 +104,104 @@ bool ParseMode(const std::string& s, ConditionMode* m) {
   return false;
 }
 
-bool ReadLayer(const nlohmann::json& j, const AnimatorController& c, AnimatorLayer* layer,
+bool ReadParameter(const ParameterRecord& r, AnimatorParameter* p, std::string* error) {
+  p->name = r.name;
+  const JsonValue& d = r.defaultValue;
+  if (r.type == "Float" || r.type == "Int") {
+    p->type = r.type == "Float" ? AnimatorParameterType::Float : AnimatorParameterType::Int;
+    AnimNumber n;
+    if (!d.is_null() && !ReadAnimFields(d, n, error)) {
+      *error = "parameter \"" + p->name + "\" has an unusable default: " + *error;
+      return false;
+    }
+    p->defaultFloat = p->type == AnimatorParameterType::Float ? n.value : 0;
+    p->defaultInt = p->type == AnimatorParameterType::Int ? static_cast<int32_t>(n.value) : 0;
+  } else if (r.type == "Bool" || r.type == "Trigger") {
+    p->type = r.type == "Bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger;
+    if (!d.is_null() && !d.is_boolean()) {
+      *error = "parameter \"" + p->name + "\" has a default that is not true or false";
+      return false;
+    }
+    p->defaultBool = d.is_boolean() && d.get<bool>();
+  } else {
+    *error = "parameter \"" + p->name + "\" has an unknown type \"" + r.type + "\"";
+    return false;
+  }
+  if (p->name.empty()) {
+    *error = "a parameter has no name";
+    return false;
+  }
+  return true;
+}
+
+bool ReadLayer(const LayerRecord& r, const AnimatorController& c, AnimatorLayer* layer,
                std::string* error) {
-  layer->name = Str(j, "name");
-  auto states = j.find("states");
-  if (states == j.end() || !states->is_array() || states->empty()) {
+  layer->name = r.name;
+  if (r.states.empty()) {
     *error = "layer \"" + layer->name + "\" has no states";
     return false;
   }
-  for (auto& s : *states) {
-    if (!s.is_object()) continue;
+  for (const StateRecord& s : r.states) {
     AnimatorStateData st;
-    st.name = Str(s, "name");
+    st.name = s.name;
     if (st.name.empty()) {
       *error = "a state has no name";
       return false;
     }
     st.nameHash = AnimatorStringToHash(st.name);
-    std::string clipName = Str(s, "clip");
-    if (!clipName.empty()) {
+    if (!s.clip.empty()) {
       for (auto& clip : c.animationClips)
-        if (clip->name == clipName) {
+        if (clip->name == s.clip) {
           st.clip = clip;
           break;
         }
       if (!st.clip) {
-        *error = "state \"" + st.name + "\" plays the missing clip \"" + clipName + "\"";
+        *error = "state \"" + st.name + "\" plays the missing clip \"" + s.clip + "\"";
         return false;
       }
     }
-    Num(s, "speed", &st.speed);
-    st.loop = st.clip && st.clip->loop;
-    if (auto it = s.find("loop"); it != s.end() && it->is_boolean()) st.loop = it->get<bool>();
+    st.speed = s.speed.value;
+    st.loop = s.loop.value_or(st.clip && st.clip->loop);
     layer->states.push_back(std::move(st));
   }
-  std::string def = Str(j, "defaultState");
   layer->defaultState = 0;
-  if (!def.empty()) {
-    int i = layer->FindState(AnimatorStringToHash(def));
+  if (!r.defaultState.empty()) {
+    int i = layer->FindState(AnimatorStringToHash(r.defaultState));
     if (i < 0) {
-      *error = "the default state \"" + def + "\" is missing";
+      *error = "the default state \"" + r.defaultState + "\" is missing";
       return false;
     }
     layer->defaultState = i;
   }
-  if (auto ts = j.find("transitions"); ts != j.end() && ts->is_array()) {
-    for (auto& t : *ts) {
-      if (!t.is_object()) continue;
-      AnimatorTransition tr;
-      std::string from = Str(t, "from"), to = Str(t, "to");
-      tr.from = from == "Any" ? -1 : layer->FindState(AnimatorStringToHash(from));
-      tr.to = layer->FindState(AnimatorStringToHash(to));
-      if ((tr.from < 0 && from != "Any") || tr.to < 0) {
-        *error = "a transition from \"" + from + "\" to \"" + to + "\" names a missing state";
-        return false;
-      }
-      if (auto it = t.find("hasExitTime"); it != t.end() && it->is_boolean())
-        tr.hasExitTime = it->get<bool>();
-      Num(t, "exitTime", &tr.exitTime);
-      if (tr.exitTime < 0) tr.exitTime = 0;
-      if (auto cs = t.find("conditions"); cs != t.end() && cs->is_array()) {
-        for (auto& cj : *cs) {
-          if (!cj.is_object()) continue;
-          AnimatorCondition cond;
-          cond.parameter = Str(cj, "parameter");
-          if (!c.FindParameter(cond.parameter)) {
-            *error = "a condition names the missing parameter \"" + cond.parameter + "\"";
-            return false;
-          }
-          if (!ParseMode(Str(cj, "mode"), &cond.mode)) {
-            *error = "a condition has an unknown mode \"" + Str(cj, "mode") + "\"";
-            return false;
-          }
-          Num(cj, "threshold", &cond.threshold);
-          tr.conditions.push_back(std::move(cond));
-        }
-      }
-      if (!tr.hasExitTime && tr.conditions.empty()) {
-        *error = "a transition from \"" + from + "\" has neither conditions nor an exit time";
-        return false;
-      }
-      layer->transitions.push_back(std::move(tr));
+  for (const TransitionRecord& t : r.transitions) {
+    AnimatorTransition tr;
+    tr.from = t.from == "Any" ? -1 : layer->FindState(AnimatorStringToHash(t.from));
+    tr.to = layer->FindState(AnimatorStringToHash(t.to));
+    if ((tr.from < 0 && t.from != "Any") || tr.to < 0) {
+      *error = "a transition from \"" + t.from + "\" to \"" + t.to + "\" names a missing state";
+      return false;
     }
+    tr.hasExitTime = t.hasExitTime;
+    tr.exitTime = std::max(0.0f, t.exitTime.value);
+    for (const ConditionRecord& cr : t.conditions) {
+      AnimatorCondition cond;
+      cond.parameter = cr.parameter;
+      if (!c.FindParameter(cond.parameter)) {
+        *error = "a condition names the missing parameter \"" + cond.parameter + "\"";
+        return false;
+      }
+      if (!ParseMode(cr.mode, &cond.mode)) {
+        *error = "a condition has an unknown mode \"" + cr.mode + "\"";
+        return false;
+      }
+      cond.threshold = cr.threshold.value;
+      tr.conditions.push_back(std::move(cond));
+    }
+    if (!tr.hasExitTime && tr.conditions.empty()) {
+      *error = "a transition from \"" + t.from + "\" has neither conditions nor an exit time";
+      return false;
+    }
+    layer->transitions.push_back(std::move(tr));
   }
   return true;
 }
@@ -153,64 +238,34 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJsonText(const std::
     if (errorOut) *errorOut = error;
     return nullptr;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON record";
-    return fail();
-  }
+  std::optional<JsonValue> j = ParseAnimRecord(text, &error);
+  ControllerRecord r;
+  if (!j || !ReadAnimFields(*j, r, &error)) return fail();
   auto c = std::make_shared<AnimatorController>();
-  c->name = Str(j, "name").empty() ? sourceName : Str(j, "name");
-  if (auto clips = j.find("clips"); clips != j.end() && clips->is_array()) {
-    for (auto& cj : *clips) {
-      auto clip = AnimationClip::FromJson(cj, &error);
-      if (!clip) return fail();
-      c->animationClips.push_back(std::move(clip));
-    }
+  c->name = r.name.empty() ? sourceName : r.name;
+  for (const ClipRecord& cr : r.clips) {
+    auto clip = AnimationClip::FromRecord(cr, &error);
+    if (!clip) return fail();
+    c->animationClips.push_back(std::move(clip));
   }
-  if (auto ps = j.find("parameters"); ps != j.end() && ps->is_array()) {
-    for (auto& pj : *ps) {
-      if (!pj.is_object()) continue;
-      AnimatorParameter p;
-      p.name = Str(pj, "name");
-      std::string type = Str(pj, "type");
-      if (type == "Float") {
-        p.type = AnimatorParameterType::Float;
-        Num(pj, "default", &p.defaultFloat);
-      } else if (type == "Int") {
-        p.type = AnimatorParameterType::Int;
-        float v = 0;
-        if (Num(pj, "default", &v)) p.defaultInt = static_cast<int32_t>(v);
-      } else if (type == "Bool" || type == "Trigger") {
-        p.type = type == "Bool" ? AnimatorParameterType::Bool : AnimatorParameterType::Trigger;
-        if (auto d = pj.find("default"); d != pj.end() && d->is_boolean())
-          p.defaultBool = d->get<bool>();
-      } else {
-        error = "parameter \"" + p.name + "\" has an unknown type \"" + type + "\"";
-        return fail();
-      }
-      if (p.name.empty()) {
-        error = "a parameter has no name";
-        return fail();
-      }
-      c->parameters.push_back(std::move(p));
-    }
+  for (const ParameterRecord& pr : r.parameters) {
+    AnimatorParameter p;
+    if (!ReadParameter(pr, &p, &error)) return fail();
+    c->parameters.push_back(std::move(p));
   }
-  if (auto ls = j.find("layers"); ls != j.end()) {
-    if (!ls->is_array() || ls->empty()) {
+  if (j->contains("layers")) {
+    if (!r.layers || r.layers->empty()) {
       error = "\"layers\" is not a list of layers";
       return fail();
     }
-    for (auto& lj : *ls) {
+    for (const LayerRecord& lr : *r.layers) {
       AnimatorLayer layer;
-      if (!lj.is_object() || !ReadLayer(lj, *c, &layer, &error)) {
-        if (error.empty()) error = "a layer is not a record";
-        return fail();
-      }
+      if (!ReadLayer(lr, *c, &layer, &error)) return fail();
       c->layers.push_back(std::move(layer));
     }
-  } else if (j.contains("states")) {
+  } else if (j->contains("states")) {
     AnimatorLayer layer;
-    if (!ReadLayer(j, *c, &layer, &error)) return fail();
+    if (!ReadLayer(r, *c, &layer, &error)) return fail();
     c->layers.push_back(std::move(layer));
   }
   return c;

@@ -15,7 +15,8 @@
 // A file without "layers" is read as one layer from its top-level "defaultState", "states"
 // and "transitions". "from": "Any" leaves any state. A state's "loop" defaults to its clip's.
 // Condition modes: If, IfNot (bools and triggers), Greater, Less, Equals, NotEqual (with
-// "threshold"). Transitions switch at once (no cross-fade).
+// "threshold"). Transitions switch at once (no cross-fade). A member of the wrong kind or a
+// number that is not finite or beyond ±1e9 refuses the file (anim_records.h).
 
 #include <cstdint>
 #include <memory>

@@ -2,26 +2,53 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <optional>
 
+#include "engine/anim/anim_records.h"
 #include "engine/core/console.h"
 
 namespace engine {
 namespace {
 
-bool Finite(const nlohmann::json& j, const char* key, float* out) {
-  auto it = j.find(key);
-  if (it == j.end()) return true;
-  if (!it->is_number() || !std::isfinite(it->get<double>()) || std::fabs(it->get<double>()) > 1e9)
-    return false;
-  *out = static_cast<float>(it->get<double>());
-  return true;
-}
+struct SkeletonEventRecord {
+  AnimNumber time;
+  std::string name;
+  AnimNumber intValue;
+  AnimNumber floatValue;
+  std::string stringValue;
+  template <class V>
+  void Fields(V& v) {
+    v("time", time);
+    v("name", name);
+    v("int", intValue);
+    v("float", floatValue);
+    v("string", stringValue);
+  }
+};
 
-std::string Str(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+struct SkeletonAnimationRecord {
+  std::string name;
+  AnimNumber duration;
+  std::vector<SkeletonEventRecord> events;
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("duration", duration);
+    v("events", events);
+  }
+};
+
+struct SkeletonRecord {
+  std::string name;
+  AnimNumber defaultMix;
+  std::optional<std::vector<SkeletonAnimationRecord>> animations;
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("defaultMix", defaultMix);
+    v("animations", animations);
+  }
+};
 
 }  // namespace
 
@@ -55,48 +82,39 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJsonText(const std::string& text
     if (errorOut) *errorOut = error;
     return nullptr;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    error = "not a JSON record";
-    return fail();
-  }
+  std::optional<JsonValue> j = ParseAnimRecord(text, &error);
+  SkeletonRecord r;
+  if (!j || !ReadAnimFields(*j, r, &error)) return fail();
   auto data = std::make_shared<SkeletonData>();
-  data->name = Str(j, "name").empty() ? sourceName : Str(j, "name");
-  if (!Finite(j, "defaultMix", &data->defaultMix) || data->defaultMix < 0) {
+  data->name = r.name.empty() ? sourceName : r.name;
+  data->defaultMix = r.defaultMix.value;
+  if (data->defaultMix < 0) {
     error = "\"defaultMix\" is not a usable number";
     return fail();
   }
-  auto anims = j.find("animations");
-  if (anims == j.end() || !anims->is_array()) {
+  if (!r.animations) {
     error = "no \"animations\" list";
     return fail();
   }
-  for (auto& a : *anims) {
-    if (!a.is_object()) continue;
-    std::string n = Str(a, "name");
-    float duration = 0;
-    if (n.empty() || !Finite(a, "duration", &duration) || duration < 0) {
-      error = "animation \"" + n + "\" has no name or no usable duration";
+  for (const SkeletonAnimationRecord& a : *r.animations) {
+    if (a.name.empty() || a.duration.value < 0) {
+      error = "animation \"" + a.name + "\" has no name or no usable duration";
       return fail();
     }
     std::vector<std::pair<float, SkeletonEventData>> events;
-    if (auto es = a.find("events"); es != a.end() && es->is_array()) {
-      for (auto& e : *es) {
-        if (!e.is_object()) continue;
-        SkeletonEventData ev;
-        float time = 0, iv = 0;
-        ev.name = Str(e, "name");
-        ev.stringValue = Str(e, "string");
-        if (ev.name.empty() || !Finite(e, "time", &time) || !Finite(e, "int", &iv) ||
-            !Finite(e, "float", &ev.floatValue)) {
-          error = "an event of \"" + n + "\" has no name or a bad number";
-          return fail();
-        }
-        ev.intValue = static_cast<int32_t>(std::clamp(iv, -2.0e9f, 2.0e9f));
-        events.emplace_back(time, std::move(ev));
+    for (const SkeletonEventRecord& e : a.events) {
+      if (e.name.empty()) {
+        error = "an event of \"" + a.name + "\" has no name";
+        return fail();
       }
+      SkeletonEventData ev;
+      ev.name = e.name;
+      ev.stringValue = e.stringValue;
+      ev.floatValue = e.floatValue.value;
+      ev.intValue = static_cast<int32_t>(e.intValue.value);  // within ±1e9
+      events.emplace_back(e.time.value, std::move(ev));
     }
-    data->AddAnimation(n, duration, std::move(events));
+    data->AddAnimation(a.name, a.duration.value, std::move(events));
   }
   return data;
 }

@@ -8,6 +8,7 @@
 //    "animations": [{"name": "Idle", "duration": 1.0,
 //                    "events": [{"time": 0.5, "name": "jump", "int": 0, "float": 0,
 //                                "string": ""}]}]}
+// A member of the wrong kind or a number that is not finite or beyond ±1e9 refuses the file.
 
 #include <memory>
 #include <string>

@@ -265,6 +265,46 @@ TEST_F(AnimatorTest, BadDataIsRefusedWithAReason) {
   EXPECT_TRUE(console->ContainsSubstring("AnimatorController \"Bad\": "));
 }
 
+TEST_F(AnimatorTest, WrongKindsAndUnusableNumbersNameWhereTheyAre) {
+  struct Case {
+    const char* json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"({"clips": [{"name": "A", "loop": 1}]})", "expected boolean at 'clips[0].loop'"},
+      {R"({"clips": [{"name": "A", "length": 1e12}]})", "out of range at 'clips[0].length'"},
+      {R"({"clips": [{"name": "A", "curves": [{"type": "T", "field": "f", "keys": [[0, 1, 2, 3, 4]]}]}]})",
+       "2 to 4 numbers at 'clips[0].curves[0].keys[0]'"},
+      {R"({"clips": [{"name": "A", "curves": [{"type": "T", "field": "f", "keys": [[0, "x"]]}]}]})",
+       "not a number at 'clips[0].curves[0].keys[0][1]'"},
+      {R"({"parameters": [{"name": "P", "type": "Float", "default": true}]})",
+       "parameter \"P\" has an unusable default"},
+      {R"({"parameters": [{"name": "P", "type": "Bool", "default": 0}]})", "not true or false"},
+      {R"({"states": [{"name": "S", "speed": "fast"}]})", "not a number at 'states[0].speed'"},
+      {R"({"layers": []})", "not a list of layers"},
+      {R"({"layers": [7]})", "expected object at 'layers[0]'"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(AnimatorController::FromJsonText(c.json, "Bad", &error)) << c.json;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  // Keys as records, and defaults where members are missing.
+  auto ok = AnimatorController::FromJsonText(R"({"clips": [{"name": "A", "length": 2, "curves": [
+      {"type": "Transform", "field": "localScale.x", "keys": [{"time": 1, "value": 3}]}]}],
+      "parameters": [{"name": "N", "type": "Int", "default": 4.7}],
+      "states": [{"name": "S", "clip": "A"}]})",
+                                             "Good");
+  ASSERT_TRUE(ok);
+  const auto& key = ok->animationClips[0]->curves[0].curve.keys().at(0);
+  EXPECT_EQ(key.time, 1);
+  EXPECT_EQ(key.value, 3);
+  EXPECT_EQ(key.outTangent, 0);
+  EXPECT_EQ(ok->parameters[0].defaultInt, 4);
+  EXPECT_EQ(ok->layers[0].states[0].speed, 1);
+  EXPECT_FALSE(ok->layers[0].states[0].loop);
+}
+
 TEST_F(AnimatorTest, MissingCurveTargetsAreReportedOnce) {
   auto c = AnimatorController::FromJsonText(R"({"clips": [{"name": "A", "length": 1, "loop": true,
       "curves": [{"path": "Nobody", "type": "Transform", "field": "localScale.x", "keys": [[0, 1]]},

@@ -68,6 +68,30 @@ TEST_F(SkeletonTest, DurationsFromDataFirstNameWins) {
   EXPECT_FALSE(SkeletonData::FromJsonText("[]", "bad", &error));
 }
 
+TEST_F(SkeletonTest, UnusableNumbersAndNamelessEventsRefuseTheData) {
+  std::string error;
+  EXPECT_FALSE(SkeletonData::FromJsonText(
+      R"({"animations": [{"name": "X", "duration": 1, "events": [{"time": "soon", "name": "e"}]}]})",
+      "bad", &error));
+  EXPECT_NE(error.find("not a number at 'animations[0].events[0].time'"), std::string::npos)
+      << error;
+  EXPECT_FALSE(SkeletonData::FromJsonText(
+      R"({"animations": [{"name": "X", "duration": 1, "events": [{"time": 0.5}]}]})", "bad",
+      &error));
+  EXPECT_NE(error.find("has no name"), std::string::npos) << error;
+  EXPECT_FALSE(SkeletonData::FromJsonText(R"({"name": "cat"})", "bad", &error));
+  EXPECT_NE(error.find("no \"animations\" list"), std::string::npos) << error;
+  auto named = SkeletonData::FromJsonText(R"({"animations": [{"name": "Y", "duration": 2,
+      "events": [{"time": 9, "name": "late", "int": -3.9}]}]})",
+                                          "fallback");
+  ASSERT_TRUE(named);
+  EXPECT_EQ(named->name, "fallback");
+  const SkeletonAnimationData* y = named->FindAnimation("Y");
+  ASSERT_TRUE(y);
+  EXPECT_EQ(y->clip.events.at(0).time, 2);  // kept inside the animation
+  EXPECT_EQ(y->payloads.at(0).intValue, -3);
+}
+
 TEST_F(SkeletonTest, QueueWithMixStartsTheNextSoTheFadeEndsWithThePrevious) {
   state->Data()->SetMix("A", "Idle", 0.25f);
   auto a = state->SetAnimation(0, "A", false);
