@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/resettable.h"
 #include "engine/data/ordered_map.h"
 #include "engine/world/texture2d.h"
 #include "foundation/game_define.h"
@@ -36,7 +37,7 @@ class PictureManager : public SingletonDontDestory<PictureManager> {
   void ClearData() { isInit = false; }
 
   // The game director's state, none while there is no director; the director sets it.
-  static inline std::function<std::optional<GameState>()> CurrentGameState;
+  static inline engine::Resettable<std::function<std::optional<GameState>()>> CurrentGameState;
 
   std::vector<std::string> TextureSortNames;
   engine::OrderedMap<std::string, TexturePtr> TextureDic;

@@ -70,7 +70,7 @@ void ResourcesManager::Awake() {
 void ResourcesManager::OnDestroy() {
   if (mDataBundleInfo) {
     mDataBundleInfo->Release(this);
-    mDataBundleInfo.reset();
+    mDataBundleInfo = nullptr;
   }
 }
 
@@ -105,7 +105,7 @@ void ResourcesManager::LoadDataAsset(std::function<void(bool)> OnLoaded) {
   ABManager->Load(FileUpdateHelper::DataBundleName,
                   [self, OnLoaded](std::shared_ptr<AssetBundleInfo> info) {
                     if (info && self) {
-                      if (mDataBundleInfo && mDataBundleInfo != info)
+                      if (mDataBundleInfo && mDataBundleInfo.get() != info)
                         mDataBundleInfo->Release(self.Get());
                       mDataBundleInfo = info;
                       info->Retain(self.Get());
@@ -128,7 +128,7 @@ void ResourcesManager::UnloadDataBundle() {
   if (!mDataBundleInfo) return;
   mDataBundleInfo->Release(this);
   if (ABManager) ABManager->RemoveBundleInfo(mDataBundleInfo);
-  mDataBundleInfo.reset();
+  mDataBundleInfo = nullptr;
 }
 
 // ---- presence checks and downloads ----

@@ -11,6 +11,7 @@
 
 #include "engine/content/asset_bundle.h"
 #include "engine/core/object.h"
+#include "engine/core/resettable.h"
 #include "foundation/singleton.h"
 
 namespace game {
@@ -54,10 +55,10 @@ class ResourcesManager : public SingletonDontDestory<ResourcesManager> {
   engine::LoadedAsset LoadResPrefab(const std::string& prefabpath);
 
   // Opens the no-network panel; the panel manager sets it.
-  static inline std::function<void()> ShowNoNetworkPanel;
+  static inline engine::Resettable<std::function<void()>> ShowNoNetworkPanel;
 
-  static inline engine::Ref<AssetBundleManager> ABManager;
-  static inline std::shared_ptr<AssetBundleInfo> mDataBundleInfo;
+  static inline engine::Resettable<engine::Ref<AssetBundleManager>> ABManager;
+  static inline engine::Resettable<std::shared_ptr<AssetBundleInfo>> mDataBundleInfo;
 
  protected:
   void Awake() override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/resettable.h"
 #include "engine/data/parse.h"
 #include "foundation/data_manager.h"
 
@@ -17,8 +18,8 @@ struct Caches {
 };
 
 Caches& State() {
-  static Caches caches;
-  return caches;
+  static engine::Resettable<Caches> caches;
+  return *caches;
 }
 
 // The table's value when it is there and not empty.

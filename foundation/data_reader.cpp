@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/resettable.h"
 #include "engine/data/files.h"
 
 namespace game {
@@ -15,8 +16,8 @@ struct Loaders {
 };
 
 Loaders& State() {
-  static Loaders loaders;
-  return loaders;
+  static engine::Resettable<Loaders> loaders;
+  return *loaders;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

@@ -1,5 +1,6 @@
 #include "foundation/game_define.h"
 
+#include "engine/core/resettable.h"
 #include "foundation/api_level.h"
 #include "foundation/quality_manager.h"
 
@@ -8,8 +9,8 @@ namespace game {
 namespace {
 
 GameDefine::TextLookup& Lookup() {
-  static GameDefine::TextLookup lookup;
-  return lookup;
+  static engine::Resettable<GameDefine::TextLookup> lookup;
+  return *lookup;
 }
 
 std::string AreaText(const std::string& key) { return Lookup() ? Lookup()(key) : key; }

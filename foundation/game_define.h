@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/resettable.h"
 #include "foundation/enum_names.h"
 
 namespace game {
@@ -348,9 +349,12 @@ class GameDefine {
   static inline const std::vector<int32_t> CatRateLevel{7, 37, 69};
 
   // Set at run time; 0 until then.
-  static inline float BannerHeight = 0;   // by the banner area when it lays itself out
-  static inline int32_t MaxLevel = 0;     // rows of LevelData, when the home page shows
-  static inline int32_t MaxCatLevel = 0;  // rows of CatLevelData, with the cat mode on
+  // By the banner area when it lays itself out.
+  static inline engine::Resettable<float> BannerHeight = 0;
+  // Rows of LevelData, when the home page shows.
+  static inline engine::Resettable<int32_t> MaxLevel = 0;
+  // Rows of CatLevelData, with the cat mode on.
+  static inline engine::Resettable<int32_t> MaxCatLevel = 0;
 
   // Map areas, from the find count on the map.
   static std::string GetNextAreaStr(int32_t findcount);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/console.h"
+#include "engine/core/resettable.h"
 #include "engine/core/runtime.h"
 #include "engine/data/parse.h"
 #include "foundation/data_manager.h"
@@ -16,8 +17,8 @@ namespace game {
 namespace {
 
 LanguageBundleSource& Source() {
-  static LanguageBundleSource source;
-  return source;
+  static engine::Resettable<LanguageBundleSource> source;
+  return *source;
 }
 
 // The LocalizationType whose name is exactly `code`, if any.

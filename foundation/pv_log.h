@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/core/resettable.h"
 #include "foundation/game_define.h"
 
 namespace game {
@@ -41,7 +42,7 @@ class PVLog {
   static std::string Cut(const std::string& text, size_t maxLength);
 
  private:
-  static inline Level sLogLevel = Level::ERROR;
+  static inline engine::Resettable<Level> sLogLevel = Level::ERROR;
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 
 #include "engine/core/console.h"
 #include "engine/core/device.h"
-#include "engine/core/runtime.h"
 #include "foundation/api_level.h"
 
 namespace game {
@@ -40,16 +39,6 @@ bool QualityManager::IsAntiAliasing() { return WillShowFx() && !IsNoantiAliasing
 
 void QualityManager::DetectQuality() {
   hasInit = true;
-  // Detection lasts for the life of the app; an engine reset (tests) starts over.
-  static bool resetRegistered = false;
-  if (!resetRegistered) {
-    resetRegistered = true;
-    engine::Runtime::Get().AddResetHook([] {
-      hasInit = false;
-      currentQuality = Quality::Medium;
-      IsNoantiAliasing = false;
-    });
-  }
   if (GetAPILevel() < 20) {
     currentQuality = Quality::Worst;
   } else {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/resettable.h"
+
 namespace game {
 
 enum class Quality : int32_t { None = -1, Worst = 0, Low = 100, Medium = 200, High = 300 };
@@ -25,11 +27,12 @@ class QualityManager {
   // Also sets IsNoantiAliasing for 1024 MB of video memory or less.
   static Quality GetGMemoryQuality();
 
-  static inline bool IsNoantiAliasing = false;
+  // Detection lasts for the life of the app; an engine reset (tests) starts over.
+  static inline engine::Resettable<bool> IsNoantiAliasing = false;
 
  private:
-  static inline bool hasInit = false;
-  static inline Quality currentQuality = Quality::Medium;
+  static inline engine::Resettable<bool> hasInit = false;
+  static inline engine::Resettable<Quality> currentQuality = Quality::Medium;
 };
 
 }  // namespace game

@@ -1,13 +1,15 @@
 #pragma once
 // Single-instance bases. Each is generic over its subclass, so every subclass has its own
 // registry. Registrations compare raw pointers: a destroyed component reads as none through
-// engine::Ref, but its destruction hook must still recognise itself.
+// engine::Ref, but its destruction hook must still recognise itself. Every registry is an
+// engine::Resettable, so an engine reset (tests) forgets it as a fresh start would.
 
 #include <memory>
 #include <mutex>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/resettable.h"
 #include "engine/core/runtime.h"
 #include "engine/core/type_name.h"
 
@@ -17,7 +19,7 @@ namespace game {
 template <class T>
 class SingletonScene : public engine::Component {
  public:
-  static T* Instance() { return mInstance.Get(); }
+  static T* Instance() { return mInstance.get().Get(); }
   static bool Exists() { return sExists; }
 
  protected:
@@ -26,28 +28,28 @@ class SingletonScene : public engine::Component {
     if (!mInstance) {
       mInstance = self;
       sExists = true;
-    } else if (mInstance.Get() != self) {
-      engine::Destroy(mInstance.Get());
+    } else if (mInstance.get().Get() != self) {
+      engine::Destroy(mInstance.get().Get());
       mInstance = self;
     }
   }
   void OnDestroy() override {
-    if (mInstance.Raw() == static_cast<T*>(this)) {
+    if (mInstance.get().Raw() == static_cast<T*>(this)) {
       sExists = false;
-      mInstance.Reset();
+      mInstance.get().Reset();
     }
   }
 
  private:
-  static inline engine::Ref<T> mInstance;
-  static inline bool sExists = false;
+  static inline engine::Resettable<engine::Ref<T>> mInstance;
+  static inline engine::Resettable<bool> sExists = false;
 };
 
 // A component placed in a scene and kept across the scene change; the first instance wins.
 template <class T>
 class SingletonDontDestoryScene : public engine::Component {
  public:
-  static T* Instance() { return mInstance.Get(); }
+  static T* Instance() { return mInstance.get().Get(); }
   static bool Exists() { return sExists; }
   bool IsInit() const { return mIsInit; }
 
@@ -63,15 +65,15 @@ class SingletonDontDestoryScene : public engine::Component {
     mIsInit = true;
   }
   void OnDestroy() override {
-    if (mInstance.Raw() == static_cast<T*>(this)) {
+    if (mInstance.get().Raw() == static_cast<T*>(this)) {
       sExists = false;
-      mInstance.Reset();
+      mInstance.get().Reset();
     }
   }
 
  private:
-  static inline engine::Ref<T> mInstance;
-  static inline bool sExists = false;
+  static inline engine::Resettable<engine::Ref<T>> mInstance;
+  static inline engine::Resettable<bool> sExists = false;
   bool mIsInit = false;
 };
 
@@ -83,8 +85,7 @@ class FirstUseSingleton : public engine::Component {
  public:
   static T* Instance() {
     std::lock_guard<std::recursive_mutex> lock(lockObj());
-    RegisterReset();
-    if (_instance) return _instance.Get();
+    if (_instance) return _instance.get().Get();
     if (isQuitting) return nullptr;
     T* found = engine::Runtime::Get().FindObjectOfType<T>();
     if (!found) {
@@ -105,17 +106,8 @@ class FirstUseSingleton : public engine::Component {
     static std::recursive_mutex m;
     return m;
   }
-  static void RegisterReset() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::Runtime::Get().AddResetHook([] {
-      _instance.Reset();
-      isQuitting = false;
-    });
-  }
-  static inline engine::Ref<T> _instance;
-  static inline bool isQuitting = false;
+  static inline engine::Resettable<engine::Ref<T>> _instance;
+  static inline engine::Resettable<bool> isQuitting = false;
 };
 
 }  // namespace detail
@@ -136,16 +128,16 @@ class Singleton {
   static T* Instance() {
     if (!instance) {
       instance = std::make_unique<T>();
-      static_cast<Singleton<T>*>(instance.get())->Init();
+      static_cast<Singleton<T>*>(instance.get().get())->Init();
     }
-    return instance.get();
+    return instance.get().get();
   }
 
  protected:
   virtual void Init() = 0;
 
  private:
-  static inline std::unique_ptr<T> instance;
+  static inline engine::Resettable<std::unique_ptr<T>> instance;
 };
 
 }  // namespace game

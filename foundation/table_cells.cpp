@@ -1,14 +1,15 @@
 #include "foundation/table_cells.h"
 
 #include "engine/core/console.h"
+#include "engine/core/resettable.h"
 #include "engine/data/parse.h"
 
 namespace game {
 namespace {
 
 std::function<bool(const std::string&)>& TextureQuery() {
-  static std::function<bool(const std::string&)> query;
-  return query;
+  static engine::Resettable<std::function<bool(const std::string&)>> query;
+  return *query;
 }
 
 }  // namespace

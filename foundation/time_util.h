@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/resettable.h"
 #include "engine/data/date_time.h"
 
 namespace game {
@@ -40,9 +41,10 @@ class TimeUtil {
   // The Unix time (seconds) plus `day` days, minus Now; zero when that is negative.
   static engine::TimeSpan GetRemainingTime(int64_t time, int64_t day);
 
-  static inline engine::TimeSpan deltaTime;  // how far the game clock runs behind the device's
-  static inline int32_t time_zone = 0;       // hours added to Unix-time conversions
-  static inline int32_t time_offset = 0;     // hours added by GetOffsetServerTime
+  // How far the game clock runs behind the device's.
+  static inline engine::Resettable<engine::TimeSpan> deltaTime;
+  static inline engine::Resettable<int32_t> time_zone = 0;  // hours added to Unix-time conversions
+  static inline engine::Resettable<int32_t> time_offset = 0;  // hours added by GetOffsetServerTime
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "foundation/user_infor.h"
 
-#include "engine/core/runtime.h"
 #include "engine/data/guid.h"
 #include "engine/data/kv_store.h"
 #include "foundation/device_locale.h"
@@ -46,43 +45,22 @@ const std::string kForceShowInter = "ForceShowInter";
 
 }  // namespace
 
-void UserInfor::RegisterReset() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  engine::Runtime::Get().AddResetHook([] {
-    for (std::string* text :
-         {&mGameVersion, &mDataVersion, &mABVersion, &mABLocalVersion, &mCountry})
-      text->clear();
-    for (int32_t* value : {&mLevel, &mCatLevel, &mCoin, &mMagnifier, &mCompass, &mTimeTool, &mSound,
-                           &mMusic, &mVibrate, &mDark, &mRate, &mRateCat, &mMatchPop,
-                           &mForceShowbanner, &mForceShowinter, &IsB, &IsLocalB})
-      *value = -1;
-    isInitLocalization = false;
-    localizationType = LocalizationType::en;
-  });
-}
-
 int32_t UserInfor::ReadInt(int32_t& cache, const std::string& key, int32_t defaultValue) {
-  RegisterReset();
   if (cache == -1) cache = Prefs().GetValueInt(key, defaultValue);
   return cache;
 }
 
 void UserInfor::WriteInt(int32_t& cache, const std::string& key, int32_t value) {
-  RegisterReset();
   cache = value;
   Prefs().SetValueInt(key, value, true);
 }
 
 std::string UserInfor::ReadText(std::string& cache, const std::string& key) {
-  RegisterReset();
   if (cache.empty()) cache = Prefs().GetValueString(key, "");
   return cache;
 }
 
 void UserInfor::WriteText(std::string& cache, const std::string& key, const std::string& value) {
-  RegisterReset();
   cache = value;
   Prefs().SetValueString(key, value, true);
 }
@@ -183,7 +161,6 @@ void UserInfor::SetABLocalVersion(const std::string& value) {
 }
 
 LocalizationType UserInfor::Localization() {
-  RegisterReset();
   if (!isInitLocalization) {
     isInitLocalization = true;
     localizationType = static_cast<LocalizationType>(Prefs().GetValueInt(
@@ -193,7 +170,6 @@ LocalizationType UserInfor::Localization() {
 }
 
 void UserInfor::SetLocalization(LocalizationType value) {
-  RegisterReset();
   isInitLocalization = true;
   localizationType = value;
   Prefs().SetValueInt(PrefsConstantVar::LocalizationData, static_cast<int32_t>(value), true);
@@ -213,10 +189,9 @@ bool UserInfor::isNewPlayer() {
 }
 
 std::string UserInfor::Country() {
-  RegisterReset();
-  if (mCountry.empty()) {
+  if (mCountry->empty()) {
     mCountry = DeviceCountry();
-    for (char& c : mCountry)
+    for (char& c : *mCountry)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return mCountry;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/resettable.h"
 #include "foundation/game_define.h"
 
 namespace game {
@@ -78,38 +79,38 @@ class UserInfor {
   static std::string Country();
 
  private:
-  // The values the caches hold when the app starts; the engine's reset restores them.
-  static void RegisterReset();
   static int32_t ReadInt(int32_t& cache, const std::string& key, int32_t defaultValue);
   static void WriteInt(int32_t& cache, const std::string& key, int32_t value);
   static std::string ReadText(std::string& cache, const std::string& key);
   static void WriteText(std::string& cache, const std::string& key, const std::string& value);
 
-  static inline std::string mGameVersion;
-  static inline std::string mDataVersion;
-  static inline std::string mABVersion;
-  static inline std::string mABLocalVersion;
-  static inline std::string mCountry;
+  // The caches as the app starts them; the engine's reset brings them back.
+
+  static inline engine::Resettable<std::string> mGameVersion;
+  static inline engine::Resettable<std::string> mDataVersion;
+  static inline engine::Resettable<std::string> mABVersion;
+  static inline engine::Resettable<std::string> mABLocalVersion;
+  static inline engine::Resettable<std::string> mCountry;
   // -1: the key has not been read yet.
-  static inline int32_t mLevel = -1;
-  static inline int32_t mCatLevel = -1;
-  static inline int32_t mCoin = -1;
-  static inline int32_t mMagnifier = -1;
-  static inline int32_t mCompass = -1;
-  static inline int32_t mTimeTool = -1;
-  static inline int32_t mSound = -1;
-  static inline int32_t mMusic = -1;
-  static inline int32_t mVibrate = -1;
-  static inline int32_t mDark = -1;
-  static inline int32_t mRate = -1;
-  static inline int32_t mRateCat = -1;
-  static inline int32_t mMatchPop = -1;
-  static inline int32_t mForceShowbanner = -1;
-  static inline int32_t mForceShowinter = -1;
-  static inline int32_t IsB = -1;
-  static inline int32_t IsLocalB = -1;
-  static inline bool isInitLocalization = false;
-  static inline LocalizationType localizationType = LocalizationType::en;
+  static inline engine::Resettable<int32_t> mLevel = -1;
+  static inline engine::Resettable<int32_t> mCatLevel = -1;
+  static inline engine::Resettable<int32_t> mCoin = -1;
+  static inline engine::Resettable<int32_t> mMagnifier = -1;
+  static inline engine::Resettable<int32_t> mCompass = -1;
+  static inline engine::Resettable<int32_t> mTimeTool = -1;
+  static inline engine::Resettable<int32_t> mSound = -1;
+  static inline engine::Resettable<int32_t> mMusic = -1;
+  static inline engine::Resettable<int32_t> mVibrate = -1;
+  static inline engine::Resettable<int32_t> mDark = -1;
+  static inline engine::Resettable<int32_t> mRate = -1;
+  static inline engine::Resettable<int32_t> mRateCat = -1;
+  static inline engine::Resettable<int32_t> mMatchPop = -1;
+  static inline engine::Resettable<int32_t> mForceShowbanner = -1;
+  static inline engine::Resettable<int32_t> mForceShowinter = -1;
+  static inline engine::Resettable<int32_t> IsB = -1;
+  static inline engine::Resettable<int32_t> IsLocalB = -1;
+  static inline engine::Resettable<bool> isInitLocalization = false;
+  static inline engine::Resettable<LocalizationType> localizationType = LocalizationType::en;
 };
 
 }  // namespace game

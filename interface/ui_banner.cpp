@@ -7,24 +7,12 @@
 #include "engine/core/device.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/screen_camera.h"
 #include "foundation/game_define.h"
 
 namespace game {
-
-namespace {
-
-void HookStateReset() {
-  static bool hooked = false;
-  if (hooked) return;
-  hooked = true;
-  engine::Runtime::Get().AddResetHook([] { UIBanner::state = 0; });
-}
-
-}  // namespace
 
 void UIBanner::ShowUI() {
   uiName = "BannerPanel";
@@ -61,7 +49,6 @@ void UIBanner::SetHeight(float h) {
 }
 
 void UIBanner::InitBannerPlatform() {
-  HookStateReset();
   state = 1;
   TakeCamera();
   int32_t h = Platform::GetBannerHeight();
@@ -79,7 +66,6 @@ void UIBanner::InitBannerPlatform() {
 }
 
 void UIBanner::InitSafeAreaNoBanner() {
-  HookStateReset();
   state = 0;
   TakeCamera();
   localPoint.y = 30;

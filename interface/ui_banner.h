@@ -6,6 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/resettable.h"
 #include "engine/ui/rect_transform.h"
 #include "interface/ui_base.h"
 
@@ -25,7 +26,7 @@ class UIBanner : public UIBase {
   engine::Vec2 localPoint;
   engine::Ref<engine::Component> UICamera;  // the interface camera; the canvas's when unset
   engine::Ref<engine::RectTransform> bannerBg;
-  static inline int32_t state = 0;  // 0 fixed margin, 1 ad banner
+  static inline engine::Resettable<int32_t> state = 0;  // 0 fixed margin, 1 ad banner
 
   template <class V>
   void Fields(V& v) {

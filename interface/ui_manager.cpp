@@ -5,6 +5,7 @@
 #include "content/native/platform.h"
 #include "content/sound_manager.h"
 #include "engine/core/device.h"
+#include "engine/core/resettable.h"
 #include "engine/core/runtime.h"
 #include "engine/data/kv_store.h"
 #include "engine/input/input.h"
@@ -29,13 +30,8 @@ struct StaticEvents {
 };
 
 StaticEvents& Events() {
-  static StaticEvents events;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Runtime::Get().AddResetHook([] { events = StaticEvents(); });
-  }
-  return events;
+  static engine::Resettable<StaticEvents> events;
+  return *events;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "content/native/platform.h"
 #include "engine/core/device.h"
-#include "engine/core/runtime.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game {
@@ -16,15 +15,6 @@ void UIPosChange::Awake() {
 
 void UIPosChange::Init() {
   if (IsInit) return;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Runtime::Get().AddResetHook([] {
-      IsInit = false;
-      IsHaveFlag = -1;
-      NotchY = 0;
-    });
-  }
   IsInit = true;
   int32_t top = Platform::GetTopSafe();
   int32_t screenHeight = engine::Device::ScreenHeight();

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/resettable.h"
 
 namespace game {
 
@@ -26,9 +27,9 @@ class UIPosChange : public engine::Component {
 
   PosType CurPosType = PosType::Normal;
   float OffsetY = -30;
-  static inline bool IsInit = false;
-  static inline int32_t IsHaveFlag = -1;  // -1 not measured, 1 a notch, 0 none
-  static inline float NotchY = 0;
+  static inline engine::Resettable<bool> IsInit = false;
+  static inline engine::Resettable<int32_t> IsHaveFlag = -1;  // -1 not measured, 1 a notch, 0 none
+  static inline engine::Resettable<float> NotchY = 0;
 
   template <class V>
   void Fields(V& v) {

@@ -3,21 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
+#include "engine/core/resettable.h"
 
 namespace game {
 
 std::vector<engine::Ref<UIBase>>& UITop::TopList() {
-  static std::vector<engine::Ref<UIBase>> list;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Runtime::Get().AddResetHook([] { list.clear(); });
-  }
+  static engine::Resettable<std::vector<engine::Ref<UIBase>>> list;
   // An overlay destroyed while shown must not block the back key for ever.
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }),
-             list.end());
-  return list;
+  std::erase_if(*list, [](const auto& r) { return !r; });
+  return *list;
 }
 
 bool UITop::IsShow() { return !TopList().empty(); }

@@ -10,8 +10,6 @@
 
 namespace game {
 
-int32_t AssetBundleLoader::idCounter = 0;
-
 AssetBundleLoader::AssetBundleLoader() : id(idCounter++) {}
 
 int32_t AssetBundleLoader::CompareTo(const AssetBundleLoader& other) const {

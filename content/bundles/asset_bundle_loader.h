@@ -8,6 +8,7 @@
 
 #include "content/bundles/asset_bundle_data.h"
 #include "content/bundles/asset_bundle_info.h"
+#include "engine/core/resettable.h"
 #include "engine/core/routine.h"
 
 namespace game {
@@ -29,7 +30,7 @@ class AssetBundleLoader : public std::enable_shared_from_this<AssetBundleLoader>
   AssetBundleLoader();
   virtual ~AssetBundleLoader() = default;
 
-  static int32_t idCounter;
+  static inline engine::Resettable<int32_t> idCounter = 0;
 
   // Higher priority first, then the older loader.
   virtual int32_t CompareTo(const AssetBundleLoader& other) const;

@@ -14,6 +14,7 @@
 #include "content/bundles/asset_bundle_loader.h"
 #include "content/bundles/asset_bundle_path_resolver.h"
 #include "engine/core/component.h"
+#include "engine/core/resettable.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ class AssetBundleManager : public engine::Component {
   static AssetBundleManager* Instance() { return instance_.Get(); }
   static constexpr const char* version = "0.1.0";
   static constexpr const char* NAME = "AssetBundleManager";
-  static inline bool enableLog = false;
+  static inline engine::Resettable<bool> enableLog = false;
   static constexpr int32_t MAX_REQUEST = 100;
 
   // Start-up

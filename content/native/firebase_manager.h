@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/resettable.h"
 #include "engine/data/ordered_map.h"
 #include "foundation/game_define.h"
 #include "foundation/singleton.h"
@@ -34,7 +35,7 @@ class FirebaseManager : public SingletonDontDestory<FirebaseManager> {
     std::optional<std::string> limitMissionKey;  // "Group_ID" of the current limit mission
     std::optional<int32_t> limitMissionGroup;
   };
-  static inline std::function<PlayContext()> CurrentPlay;
+  static inline engine::Resettable<std::function<PlayContext()>> CurrentPlay;
 
   // Start-up and tutorial.
   void InitInfo() {}

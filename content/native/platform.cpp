@@ -33,23 +33,8 @@ void Send(const std::string& method, const engine::HostArgs& args = {}) {
 
 }  // namespace
 
-void Platform::RegisterReset() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  // A reset is a fresh run of the app.
-  engine::Runtime::Get().AddResetHook([] {
-    _instance.Reset();
-    IsHaveshowFakeLoadingover = false;
-    IsVibrate = false;
-    jc.reset();
-    currentActivity.reset();
-  });
-}
-
 Platform* Platform::Instance() {
-  RegisterReset();
-  if (_instance) return _instance.Get();
+  if (_instance) return _instance.get().Get();
   if (engine::Runtime::Get().IsQuitting()) return nullptr;
   Platform* found = engine::Runtime::Get().FindObjectOfType<Platform>();
   if (!found) found = engine::GameObject::Create("Platform")->AddComponent<Platform>();
@@ -58,15 +43,14 @@ Platform* Platform::Instance() {
     _instance = found;
     engine::DontDestroyOnLoad(found->gameObject());
   }
-  return _instance.Get();
+  return _instance.get().Get();
 }
 
 void Platform::Awake() {
-  RegisterReset();
   if (!_instance) {
     _instance = this;
     engine::DontDestroyOnLoad(gameObject());
-  } else if (_instance.Get() != this) {
+  } else if (_instance.get().Get() != this) {
     engine::Destroy(gameObject());
     return;
   }
@@ -116,9 +100,9 @@ void Platform::OnApplicationFocus(bool hasFocus) {
 }
 
 void Platform::OnApplicationQuit() {
-  if (_instance.Raw() == this) {
+  if (_instance.get().Raw() == this) {
     engine::Destroy(gameObject());
-    _instance.Reset();
+    _instance.get().Reset();
   }
 }
 

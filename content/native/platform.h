@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/resettable.h"
 #include "engine/host/native_host.h"
 
 namespace game {
@@ -68,11 +69,11 @@ class Platform : public engine::Component {
   void VideoAdsSkipCallBack(const std::string& adType);
   void InterstitialAdCallBack(const std::string& arg);
 
-  static inline bool IsHaveshowFakeLoadingover = false;
+  static inline engine::Resettable<bool> IsHaveshowFakeLoadingover = false;
   // Vibration allowed: false until the splash cover is hidden, then the player's setting.
-  static inline bool IsVibrate = false;
-  static inline std::shared_ptr<engine::NativeHost> jc;
-  static inline std::shared_ptr<engine::NativeHost> currentActivity;
+  static inline engine::Resettable<bool> IsVibrate = false;
+  static inline engine::Resettable<std::shared_ptr<engine::NativeHost>> jc;
+  static inline engine::Resettable<std::shared_ptr<engine::NativeHost>> currentActivity;
 
   int32_t timecount = 0;
   // Receiver of the rewarded video's outcome; it runs at most once per assignment.
@@ -88,9 +89,8 @@ class Platform : public engine::Component {
  private:
   void Init();
   static void EnsureBridge();
-  static void RegisterReset();
 
-  static inline engine::Ref<Platform> _instance;
+  static inline engine::Resettable<engine::Ref<Platform>> _instance;
 };
 
 }  // namespace game

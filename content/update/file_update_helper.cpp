@@ -49,7 +49,7 @@ std::string FileUpdateHelper::BundleLocalPath(const AssetBundleData& data) {
 
 const std::string& FileUpdateHelper::ServerUrl() {
   if (mServerUrl.empty()) {
-    std::string root = ContentHost + (UseTestRoot ? "/QuilloryTest" : "/Quillory");
+    std::string root = ContentHost.get() + (UseTestRoot ? "/QuilloryTest" : "/Quillory");
     if (Platform::GetAPILevel() <= 20) {
       for (size_t at = root.find("https"); at != std::string::npos; at = root.find("https", at))
         root.replace(at, 5, "http");

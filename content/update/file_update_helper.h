@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/resettable.h"
 #include "foundation/singleton.h"
 
 namespace game {
@@ -43,8 +44,8 @@ class FileUpdateHelper : public SingletonDontDestory<FileUpdateHelper> {
   std::string BundleUrl(const AssetBundleData& data);
 
   // The content host; the root adds "/Quillory" (release) or "/QuilloryTest" (local test).
-  static inline std::string ContentHost = "https://content.spyglass-game.net";
-  static inline bool UseTestRoot = false;
+  static inline engine::Resettable<std::string> ContentHost = "https://content.spyglass-game.net";
+  static inline engine::Resettable<bool> UseTestRoot = false;
 
   static constexpr const char* BundleSaveDirName = "AssetBundles";
   static constexpr const char* UpdateFileName = "updatefilesbin.txt.ab";
@@ -57,7 +58,7 @@ class FileUpdateHelper : public SingletonDontDestory<FileUpdateHelper> {
   std::string mServerConfigRoot = "/Android";
   std::string mServerDataVersion;
   // 0 below the minimum version, 1 below the latest, 2 up to date or unknown.
-  static inline int32_t versionUpdate = 0;
+  static inline engine::Resettable<int32_t> versionUpdate = 0;
 };
 
 }  // namespace game

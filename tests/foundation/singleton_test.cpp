@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/game_define.h"
+#include "foundation/game_setting_data.h"
+#include "foundation/pv_log.h"
+#include "foundation/time_util.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace game {
@@ -102,6 +106,40 @@ TEST_F(SingletonTest, AfterQuitNothingNewIsMadeButAHeldOneIsKept) {
 TEST_F(SingletonTest, PlainSingletonInitRunsOnce) {
   Plain::Instance();
   EXPECT_EQ(Plain::Instance()->inits, 1);
+}
+
+TEST_F(SingletonTest, AnEngineResetForgetsEveryRegistryAsAFreshStartWould) {
+  Plain::Instance()->inits = 5;
+  engine::GameObject::Create("a")->AddComponent<SceneThing>();
+  engine::GameObject::Create("m")->AddComponent<Music>();
+  Service* before = Service::Instance();
+  ASSERT_NE(before, nullptr);
+  rt().Quit();  // made-on-first-use bases make nothing new while quitting
+  rt().Reset();
+
+  EXPECT_EQ(Plain::Instance()->inits, 1);  // a new one, initialised once
+  EXPECT_EQ(SceneThing::Instance(), nullptr);
+  EXPECT_FALSE(SceneThing::Exists());
+  EXPECT_FALSE(Music::Exists());
+  auto* music = engine::GameObject::Create("m2")->AddComponent<Music>();
+  EXPECT_EQ(Music::Instance(), music);  // the first one after the reset wins
+  Service* after = Service::Instance();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->gameObject()->name(), "Service");
+}
+
+TEST_F(SingletonTest, StaticGameStateStartsOverAfterAnEngineReset) {
+  PVLog::SetLogLevel(PVLog::Level::DEBUG);
+  GameSettingData::IsLocalTest = true;
+  GameSettingData::curCalVersion = 300;
+  GameDefine::BannerHeight = 150;
+  TimeUtil::UpdateTimeZone(8);
+  rt().Reset();
+  EXPECT_EQ(PVLog::LogLevel(), PVLog::Level::ERROR);
+  EXPECT_FALSE(GameSettingData::IsLocalTest);
+  EXPECT_EQ(GameSettingData::curCalVersion, -1);
+  EXPECT_EQ(GameDefine::BannerHeight, 0);
+  EXPECT_EQ(TimeUtil::time_zone, 0);
 }
 
 }  // namespace
