@@ -12,33 +12,20 @@
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/data/files.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 using engine::KeyValueStore;
 using Kind = engine::KeyValueStore::Kind;
+using testing_support::InKilledChild;
 
 class KeyValueStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Console::SetStderrEnabled(false); }
   void TearDown() override { engine::Console::SetStderrEnabled(true); }
   std::filesystem::path File() const { return dir / "store.sqlite3"; }
-
-  // Runs `body` in a child process; the body ends by killing itself (no clean-up runs).
-  template <class F>
-  void InKilledChild(F body) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      body();
-      raise(SIGKILL);
-      _exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-  }
 
   testing_support::TempFolder dir;
 };

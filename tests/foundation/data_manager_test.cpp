@@ -5,12 +5,9 @@
 #include <set>
 
 #include "engine/core/console.h"
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/user_infor.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 
 namespace game {
 namespace {
@@ -330,22 +327,7 @@ TEST_F(DemoDataTest, DemoDataIsConsistent) {
 }
 
 // The language fallback stores English in the profile.
-class DemoDataProfileTest : public testing_support::RuntimeTest {
- protected:
-  void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();
-    DataManager::ClearAllData();
-    DataManager::InitData(nullptr);
-  }
-  void TearDown() override {
-    DataManager::ClearAllData();
-    RuntimeTest::TearDown();
-    engine::KeyValueStore::CloseShared();
-  }
-  testing_support::TempFolder data;
-};
+class DemoDataProfileTest : public testing_support::DemoTablesTest {};
 
 TEST_F(DemoDataProfileTest, LocalizationIdFallsBackToEnglish) {
   UserInfor::SetLocalization(LocalizationType::es);

@@ -3,23 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/data_manager.h"
 #include "foundation/localization_manager.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 
 namespace game {
 namespace {
 
-class ExpandMethodTest : public testing_support::RuntimeTest {
+class ExpandMethodTest : public testing_support::StoreTest {
  protected:
   void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();
+    StoreTest::SetUp();
     DataManager::ClearAllData();
     templateFont = engine::Font::Load("TemplateFont", engine::Fonts::FontDir() + "/DejaVuSans.ttf");
     ASSERT_TRUE(templateFont);
@@ -30,10 +25,8 @@ class ExpandMethodTest : public testing_support::RuntimeTest {
   }
   void TearDown() override {
     DataManager::ClearAllData();
-    RuntimeTest::TearDown();
-    engine::KeyValueStore::CloseShared();
+    StoreTest::TearDown();
   }
-  testing_support::TempFolder data;
   engine::FontPtr templateFont;
   engine::Text* text = nullptr;
 };

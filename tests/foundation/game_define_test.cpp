@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "engine/core/device.h"
-#include "engine/host/host.h"
-#include "engine/host/scripted_host.h"
 #include "foundation/quality_manager.h"
+#include "tests/support/device_case.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace game {
@@ -87,14 +83,7 @@ TEST_F(GameDefineTest, DownloadThreadsFollowLevelAndClass) {
       {29, 800, 8000, 4000, 3},   {29, 1920, 400, 4000, 3},
   };
   for (const auto& c : cases) {
-    engine::Runtime::Get().Reset();
-    engine::Device::Reset();
-    auto host = std::make_shared<engine::ScriptedHost>();
-    host->SetAnswer("getAPILevel", c.api);
-    engine::Host::Install(host);
-    engine::Device::Facts().screenHeight = c.screenHeight;
-    engine::Device::Facts().systemMemoryMB = c.memory;
-    engine::Device::Facts().graphicsMemoryMB = c.graphics;
+    testing_support::StartOnDevice({c.api, c.screenHeight, c.memory, c.graphics});
     EXPECT_EQ(GameDefine::GetDownloadThread(), c.threads) << c.api << " " << c.memory;
   }
 }

@@ -4,8 +4,6 @@
 
 #include <map>
 
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
 #include "engine/ui/canvas.h"
@@ -20,8 +18,7 @@
 #include "foundation/prefs_constant_var.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/user_infor.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 
 namespace game {
 namespace {
@@ -30,12 +27,10 @@ using engine::LogChannel;
 
 const char* kResourcesHeader = "*,id,name,bundleName,valid\n";
 
-class LocalizationTest : public testing_support::RuntimeTest {
+class LocalizationTest : public testing_support::StoreTest {
  protected:
   void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();
+    StoreTest::SetUp();
     host = std::make_shared<engine::ScriptedHost>();
     engine::Host::Install(host);
     DataManager::ClearAllData();
@@ -44,9 +39,8 @@ class LocalizationTest : public testing_support::RuntimeTest {
     LocalizationManager::SetBundleSource({});
     DataReader::SetBuiltinLoader(nullptr);
     DataManager::ClearAllData();
-    RuntimeTest::TearDown();
+    StoreTest::TearDown();
     engine::Host::Install(nullptr);
-    engine::KeyValueStore::CloseShared();
   }
   // Replaces some tables; the others come from the demo data.
   void UseTables(std::map<std::string, std::string> tables) {
@@ -60,7 +54,6 @@ class LocalizationTest : public testing_support::RuntimeTest {
   std::vector<std::string> Warnings() { return console->Lines(LogChannel::Warning); }
   LocalizationManager& lm() { return *LocalizationManager::Instance(); }
 
-  testing_support::TempFolder data;
   std::shared_ptr<engine::ScriptedHost> host;
 };
 

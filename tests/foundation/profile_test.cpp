@@ -1,60 +1,38 @@
 // The store wrapper and the player profile over a store in a temporary data folder.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <memory>
 
-#include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
-#include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/user_infor.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/killed_child.h"
+#include "tests/support/store_fixture.h"
 
 namespace game {
 namespace {
 
-class ProfileTest : public testing_support::RuntimeTest {
+// The engine reset of each set-up also clears the profile caches.
+class ProfileTest : public testing_support::StoreTest {
  protected:
-  void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();  // also clears the profile caches
-  }
   void TearDown() override {
-    RuntimeTest::TearDown();
+    StoreTest::TearDown();
     engine::Host::Install(nullptr);
-    engine::KeyValueStore::CloseShared();
   }
-  PlayerprefsManager& prefs() { return *PlayerprefsManager::Instance(); }
   engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }
 
   // The app is killed and started again: only what reached the file is back, and the
   // profile's caches start over.
   template <class F>
   void CrashAfter(F body) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      body();
-      raise(SIGKILL);
-      _exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    testing_support::InKilledChild(body);
     engine::KeyValueStore::CloseShared();
     rt().Reset();
   }
-
-  testing_support::TempFolder data;
 };
 
 TEST_F(ProfileTest, WrapperFlagsReadAnyNonZeroAndReadsStoreNothing) {

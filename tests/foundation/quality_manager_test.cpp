@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/core/device.h"
-#include "engine/host/host.h"
-#include "engine/host/scripted_host.h"
+#include "tests/support/device_case.h"
 #include "tests/support/runtime_fixture.h"
 
 namespace game {
@@ -38,14 +35,7 @@ TEST_F(QualityManagerTest, DeviceClassTable) {
       {29, 1920, 3000, 1500, Quality::High, false, true, true},
   };
   for (const auto& c : cases) {
-    engine::Runtime::Get().Reset();
-    engine::Device::Reset();
-    auto host = std::make_shared<engine::ScriptedHost>();
-    host->SetAnswer("getAPILevel", c.api);
-    engine::Host::Install(host);
-    engine::Device::Facts().screenHeight = c.screenHeight;
-    engine::Device::Facts().systemMemoryMB = c.memory;
-    engine::Device::Facts().graphicsMemoryMB = c.graphics;
+    testing_support::StartOnDevice({c.api, c.screenHeight, c.memory, c.graphics});
     SCOPED_TRACE(testing::Message()
                  << c.api << " " << c.screenHeight << " " << c.memory << " " << c.graphics);
     EXPECT_EQ(QualityManager::CurrentQuality(), c.quality);

@@ -6,14 +6,11 @@
 #include <fstream>
 
 #include "engine/core/game_object.h"
-#include "engine/data/files.h"
 #include "engine/data/json.h"
-#include "engine/data/kv_store.h"
 #include "foundation/data_manager.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 
 namespace game {
 namespace {
@@ -21,34 +18,23 @@ namespace {
 using engine::LogChannel;
 
 // The demo tables over an empty data folder; files and store entries are laid down per test.
-class LevelControllerTest : public testing_support::RuntimeTest {
+class LevelControllerTest : public testing_support::DemoTablesTest {
  protected:
   void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();
-    DataManager::ClearAllData();
-    DataManager::InitData(nullptr);
+    DemoTablesTest::SetUp();
     ASSERT_FALSE(DataManager::GetLevelDataList().empty());
     ASSERT_FALSE(DataManager::GetPremiumLevelDataList().empty());
     std::filesystem::create_directories(cache());
     controller = engine::GameObject::Create("LevelController")->AddComponent<LevelController>();
     console->Clear();
   }
-  void TearDown() override {
-    DataManager::ClearAllData();
-    RuntimeTest::TearDown();
-    engine::KeyValueStore::CloseShared();
-  }
-
   std::filesystem::path cache() const { return data / "LevelCacheData"; }
   static void Write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
   }
   LevelData& Level(size_t i) { return *DataManager::GetLevelDataList().at(i); }
-  PlayerprefsManager& Prefs() { return *PlayerprefsManager::Instance(); }
+  PlayerprefsManager& Prefs() { return prefs(); }
 
-  testing_support::TempFolder data;
   LevelController* controller = nullptr;
 };
 

@@ -7,28 +7,24 @@
 #include <vector>
 
 #include "engine/data/clock.h"
-#include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/host_events.h"
+#include "tests/support/store_fixture.h"
 
 namespace testing_support {
 
-class NativeTest : public RuntimeTest {
+class NativeTest : public StoreTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
-    engine::Files::SetDataFolder(dir.path());
-    engine::KeyValueStore::CloseShared();
+    StoreTest::SetUp();
     engine::Clock::Set(*engine::DateTime::FromParts(2026, 3, 14, 12, 0, 0));
     engine::Clock::SetFollowsFrames(false);
     InstallHost();
   }
   void TearDown() override {
-    RuntimeTest::TearDown();
-    engine::KeyValueStore::CloseShared();
+    StoreTest::TearDown();
     engine::Clock::Unset();
   }
   void InstallHost() {
@@ -41,18 +37,8 @@ class NativeTest : public RuntimeTest {
     InstallHost();
   }
   // Analytics events sent to the host, as "event|param|value[|param2|value2]".
-  std::vector<std::string> Events() const {
-    std::vector<std::string> out;
-    for (auto& c : host->Calls()) {
-      if (c.method != "FirebaseTrackEventStr" && c.method != "FirebaseTrackEventStr2") continue;
-      std::string line;
-      for (auto& a : c.args) line += (line.empty() ? "" : "|") + std::get<std::string>(a);
-      out.push_back(line);
-    }
-    return out;
-  }
+  std::vector<std::string> Events() const { return AnalyticsEvents(*host); }
 
-  TempFolder dir;
   std::shared_ptr<engine::ScriptedHost> host;
 };
 

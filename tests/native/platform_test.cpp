@@ -225,7 +225,8 @@ TEST_F(PlatformTest, QuitGameSchedulesFlushesThenAsksTheHost) {
   game::PlayerprefsManager::Instance()->SetValueString("QuitProbe", "kept", false);
   bool called = false;
   auto job = game::DownloadsManager::Instance()->DownloadAsset(
-      "probe", "http://127.0.0.1:9/none", (dir / "none").string(), [&](bool) { called = true; }, 5);
+      "probe", "http://127.0.0.1:9/none", (data / "none").string(), [&](bool) { called = true; },
+      5);
   ASSERT_EQ(game::DownloadsManager::Instance()->EnableList.size(), 1u);
   host->ClearCalls();
   p->QuitGame();

@@ -5,22 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "tools/content_server.h"
 
 namespace test_support {
 
-// A fresh temporary folder, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
-  void Write(const std::string& relative, const std::string& bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
+using ScratchFolder = testing_support::TempFolder;
 
 // A content server over a scratch folder.
 class ServedFolder {
