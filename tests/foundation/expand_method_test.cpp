@@ -14,7 +14,7 @@ namespace {
 class ExpandMethodTest : public testing_support::StoreTest {
  protected:
   void SetUp() override {
-    StoreTest::SetUp();
+    WithStore::SetUp();
     DataManager::ClearAllData();
     templateFont = engine::Font::Load("TemplateFont", engine::Fonts::FontDir() + "/DejaVuSans.ttf");
     ASSERT_TRUE(templateFont);
@@ -25,7 +25,7 @@ class ExpandMethodTest : public testing_support::StoreTest {
   }
   void TearDown() override {
     DataManager::ClearAllData();
-    StoreTest::TearDown();
+    WithStore::TearDown();
   }
   engine::FontPtr templateFont;
   engine::Text* text = nullptr;

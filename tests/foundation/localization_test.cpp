@@ -30,7 +30,7 @@ const char* kResourcesHeader = "*,id,name,bundleName,valid\n";
 class LocalizationTest : public testing_support::StoreTest {
  protected:
   void SetUp() override {
-    StoreTest::SetUp();
+    WithStore::SetUp();
     host = std::make_shared<engine::ScriptedHost>();
     engine::Host::Install(host);
     DataManager::ClearAllData();
@@ -39,7 +39,7 @@ class LocalizationTest : public testing_support::StoreTest {
     LocalizationManager::SetBundleSource({});
     DataReader::SetBuiltinLoader(nullptr);
     DataManager::ClearAllData();
-    StoreTest::TearDown();
+    WithStore::TearDown();
     engine::Host::Install(nullptr);
   }
   // Replaces some tables; the others come from the demo data.

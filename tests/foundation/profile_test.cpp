@@ -20,7 +20,7 @@ namespace {
 class ProfileTest : public testing_support::StoreTest {
  protected:
   void TearDown() override {
-    StoreTest::TearDown();
+    WithStore::TearDown();
     engine::Host::Install(nullptr);
   }
   engine::KeyValueStore& store() { return engine::KeyValueStore::Shared(); }

@@ -7,14 +7,12 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "engine/input/input_driver.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_top.h"
 #include "scenes/game_scene.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
@@ -47,12 +45,10 @@ inline std::shared_ptr<engine::AnimatorController> PanelClips(bool closeEvent, b
   return engine::AnimatorController::FromJsonText(json, "panel");
 }
 
-class PanelTest : public UiTest {
+class PanelTest : public WithStore<UiTest> {
  protected:
   void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    UiTest::SetUp();
+    WithStore::SetUp();
     game::PanelTemplates::RegisterGamePanels();
     for (const char* name : {"ResultPanel", "CatResultPanel", "TimeOutPanel", "ConnectPanel",
                              "MissionPanel", "RatePanel", "StartInfoPanel", "GameAdsPanel"})
@@ -63,10 +59,8 @@ class PanelTest : public UiTest {
   }
   void TearDown() override {
     engine::InputDriver::Clear();
-    UiTest::TearDown();
-    engine::KeyValueStore::CloseShared();
+    WithStore::TearDown();
   }
-  TempFolder data;
 
   static void Counting(const std::string& name) {
     game::PanelTemplates::Register("UI/" + name, [name](engine::GameObject* parent) {

@@ -18,13 +18,13 @@ namespace testing_support {
 class NativeTest : public StoreTest {
  protected:
   void SetUp() override {
-    StoreTest::SetUp();
+    WithStore::SetUp();
     engine::Clock::Set(*engine::DateTime::FromParts(2026, 3, 14, 12, 0, 0));
     engine::Clock::SetFollowsFrames(false);
     InstallHost();
   }
   void TearDown() override {
-    StoreTest::TearDown();
+    WithStore::TearDown();
     engine::Clock::Unset();
   }
   void InstallHost() {

@@ -3,32 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "engine/input/input_driver.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
 #include "scenes/game_scene.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
 namespace {
 
-class PanelScenario : public UiTest {
+class PanelScenario : public WithStore<UiTest> {
  protected:
-  void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    UiTest::SetUp();
-  }
   void TearDown() override {
     engine::InputDriver::Clear();
-    UiTest::TearDown();
-    engine::KeyValueStore::CloseShared();
+    WithStore::TearDown();
   }
-  TempFolder data;
   bool TapButton(engine::GameObject* go) {
     engine::Vec2 point;
     if (!UiDriver::ScreenCenterOf(go, point)) return false;

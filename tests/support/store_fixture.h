@@ -1,6 +1,7 @@
 #pragma once
 // Saved state on a clean slate: a fresh engine over an empty temporary data folder, whose store
-// the shared store opens; DemoTablesTest also reads the demo design tables (dropped afterwards).
+// the shared store opens. WithStore adds that to another fixture (an interface one, say);
+// DemoTablesTest also reads the demo design tables (dropped afterwards).
 
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
@@ -11,21 +12,24 @@
 
 namespace testing_support {
 
-class StoreTest : public RuntimeTest {
+template <class Base>
+class WithStore : public Base {
  protected:
   void SetUp() override {
     engine::Files::SetDataFolder(data.path());
     engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();
+    Base::SetUp();
   }
   void TearDown() override {
-    RuntimeTest::TearDown();
+    Base::TearDown();
     engine::KeyValueStore::CloseShared();
   }
   game::PlayerprefsManager& prefs() { return *game::PlayerprefsManager::Instance(); }
 
   TempFolder data;
 };
+
+using StoreTest = WithStore<RuntimeTest>;
 
 class DemoTablesTest : public StoreTest {
  protected:
