@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
+#include "engine/core/resettable.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/message_parser.h"
@@ -18,13 +18,8 @@
 namespace game {
 
 engine::UIEvent<>& MissionController::OnMissionsLoaded() {
-  static engine::UIEvent<> event;
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    engine::Runtime::Get().AddResetHook([] { event.RemoveAllListeners(); });
-  }
-  return event;
+  static engine::Resettable<engine::UIEvent<>> event;
+  return *event;
 }
 
 namespace {
