@@ -9,11 +9,7 @@
 #include <string>
 
 #include "engine/data/date_time.h"
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
-#include "foundation/playerprefs_manager.h"
-#include "tests/support/runtime_fixture.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/store_fixture.h"
 
 namespace game {
 namespace {
@@ -26,20 +22,7 @@ struct Note {
   }
 };
 
-class SavedRecordTest : public testing_support::RuntimeTest {
- protected:
-  void SetUp() override {
-    engine::Files::SetDataFolder(data.path());
-    engine::KeyValueStore::CloseShared();
-    RuntimeTest::SetUp();
-  }
-  void TearDown() override {
-    RuntimeTest::TearDown();
-    engine::KeyValueStore::CloseShared();
-  }
-  PlayerprefsManager& prefs() { return *PlayerprefsManager::Instance(); }
-  testing_support::TempFolder data;
-};
+class SavedRecordTest : public testing_support::StoreTest {};
 
 TEST_F(SavedRecordTest, StoredTextIsReadKeptOrDroppedByOneRule) {
   struct Case {
