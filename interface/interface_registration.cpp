@@ -1,14 +1,26 @@
 #include "interface/interface_registration.h"
 
+#include "content/content_registration.h"
 #include "engine/content/object_template.h"
 #include "interface/click_listener.h"
 #include "interface/event_trigger_listener.h"
+#include "interface/fly_item.h"
+#include "interface/image_loading_ui.h"
+#include "interface/item_effect_move.h"
+#include "interface/ui_ad_loading.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_base.h"
+#include "interface/ui_cloud.h"
+#include "interface/ui_connect.h"
+#include "interface/ui_download.h"
+#include "interface/ui_effect_manager.h"
+#include "interface/ui_game_ad.h"
 #include "interface/ui_pos_change.h"
+#include "interface/ui_rate.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_toast_item.h"
 #include "interface/ui_top.h"
+#include "interface/ui_upgrade.h"
 
 namespace game {
 
@@ -23,6 +35,20 @@ void RegisterInterfaceComponents() {
   ComponentRegistry::Register<EventTriggerListener>("EventTriggerListener");
   ComponentRegistry::Register<ClickListener>("ClickListener");
   ComponentRegistry::Register<DebugUILine>("DebugUILine");
+  // The cloud, download, no-network and ad screens, and the interface effects.
+  ComponentRegistry::Register<UICloud>("UICloud");
+  ComponentRegistry::Register<UIDownload>("UIDownload");
+  ComponentRegistry::Register<UIConnect>("UIConnect");
+  ComponentRegistry::Register<ImageLoadingUI>("ImageLoadingUI");
+  ComponentRegistry::Register<UIAdLoading>("UIAdLoading");
+  ComponentRegistry::Register<UIGameAd>("UIGameAd");
+  ComponentRegistry::Register<UIRate>("UIRate");
+  ComponentRegistry::Register<UIUpgrade>("UIUpgrade");
+  ComponentRegistry::Register<FlyItem>("FlyItem");
+  ComponentRegistry::Register<ItemEffectMove>("ItemEffectMove");
+  ComponentRegistry::Register<SingleFlyItemEffect>("SingleFlyItemEffect");
+  ComponentRegistry::Register<UIEffectManager>("UIEffectManager");
+  RegisterContentComponents();
 }
 
 }  // namespace game

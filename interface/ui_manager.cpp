@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/native/platform.h"
+#include "content/resources_manager.h"
 #include "content/sound_manager.h"
 #include "engine/core/device.h"
 #include "engine/core/resettable.h"
@@ -15,10 +16,16 @@
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
 #include "interface/panel_templates.h"
+#include "interface/ui_ad_loading.h"
 #include "interface/ui_banner.h"
+#include "interface/ui_connect.h"
+#include "interface/ui_download.h"
+#include "interface/ui_game_ad.h"
 #include "interface/ui_pos_change.h"
+#include "interface/ui_rate.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
+#include "interface/ui_upgrade.h"
 
 namespace game {
 
@@ -131,6 +138,12 @@ void UIManager::ResetUIRoot(UIBase* ui, UIGroupType type) {
 }
 
 UITips* UIManager::ui_tips() { return GetPanel<UITips>("TipsPanel"); }
+UIDownload* UIManager::ui_download() { return GetPanel<UIDownload>("DownloadPanel"); }
+UIConnect* UIManager::ui_connect() { return GetPanel<UIConnect>("ConnectPanel"); }
+UIAdLoading* UIManager::ui_ad() { return GetPanel<UIAdLoading>("AdsPanel"); }
+UIGameAd* UIManager::ui_gamead() { return GetPanel<UIGameAd>("GameAdsPanel"); }
+UIRate* UIManager::ui_rate() { return GetPanel<UIRate>("RatePanel"); }
+UIUpgrade* UIManager::ui_upgrade() { return GetPanel<UIUpgrade>("UpgradePanel"); }
 
 // ---- the stack ----
 
@@ -286,6 +299,11 @@ void UIManager::Awake() {
   uibanner = LoadResourceUI<UIBanner>("BannerPanel");
   if (ui_cloud) ui_cloud->gameObject()->SetActive(false);
   if (uifakeloading) uifakeloading->ShowUI();
+  // The resource facade tells of a missing network through the no-network panel ("OK").
+  ResourcesManager::ShowNoNetworkPanel = [] {
+    if (UIManager* m = Instance())
+      if (UIConnect* connect = m->ui_connect()) connect->ShowUI(true, nullptr);
+  };
 }
 
 void UIManager::CheckCatAdOnce() {

@@ -30,8 +30,14 @@
 namespace game {
 
 class DownloadHelper;
+class UIAdLoading;
 class UIBanner;
+class UIConnect;
+class UIDownload;
+class UIGameAd;
+class UIRate;
 class UITips;
+class UIUpgrade;
 
 class UIManager : public SingletonScene<UIManager>,
                   public engine::IRectTransformDimensionsListener {
@@ -72,6 +78,12 @@ class UIManager : public SingletonScene<UIManager>,
     return it == panelCache.end() ? nullptr : dynamic_cast<T*>(it->second.Get());
   }
   UITips* ui_tips();
+  UIDownload* ui_download();
+  UIConnect* ui_connect();
+  UIAdLoading* ui_ad();
+  UIGameAd* ui_gamead();
+  UIRate* ui_rate();
+  UIUpgrade* ui_upgrade();
 
   // The panel stack.
   UIBase* GetTopUI();

@@ -16,8 +16,8 @@
 #include "interface/ui_art.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
-#include "scenes/game_table.h"
 #include "menu/menu_registration.h"
+#include "scenes/game_table.h"
 
 namespace game {
 
@@ -57,6 +57,8 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
     layer->AddComponent<engine::CanvasGroup>();
     manager->uiGroups.emplace_back(layer->transform());
   }
+  // The interface effects (flying icons, coin bursts, particles) fill the effect layer.
+  PanelTemplates::Instantiate("Prefabs/UIEffects", manager->uiGroups[2].Get());
   // The sliding menu: one strip of five page cells (Daily, Premium, Main, Event, Challenge),
   // laid out by the menu for the canvas size, and the bottom band above the banner.
   engine::GameObject* menuGo = PanelTemplates::MakeFullRect("Menu", root->GetChild(0));

@@ -18,7 +18,7 @@ namespace tools::art {
 namespace fs = std::filesystem;
 
 // Raise when the drawing code changes, so that every cached output is drawn again.
-constexpr int32_t kDrawingVersion = 1;
+constexpr int32_t kDrawingVersion = 2;
 
 struct EmojiFont::Impl {
   FT_Library library = nullptr;

@@ -180,6 +180,41 @@ std::vector<Sprite> DrawPanelArt() {
     pill.picture.RoundRectOutline(2, 4, 188, 80, 40, 3, Solid({1, 1, 1, 0.35f}));
     out.push_back(std::move(pill));
   }
+  {  // the cloud cover's puffs: a day cloud and the cat mode's night cloud, drawn alike
+    auto puffs = [](Canvas& c, Rgba top, Rgba bottom, Rgba rim, float glow) {
+      // Bumps along the top over a flat-bottomed body; the shade under it first.
+      static const float kBumps[][3] = {{70, 200, 66},  {150, 150, 92}, {250, 120, 112},
+                                        {350, 140, 96}, {430, 190, 70}, {200, 210, 80},
+                                        {310, 215, 84}, {110, 240, 60}, {400, 240, 58}};
+      for (const auto& b : kBumps) c.Circle(b[0], b[1] + 14, b[2], Solid(WithAlpha(rim, 0.35f)));
+      c.RoundRect(20, 200, 472, 100, 50, Solid(WithAlpha(rim, 0.35f)));
+      const Paint body = Vertical(top, bottom, 40, 300);
+      for (const auto& b : kBumps) c.Circle(b[0], b[1], b[2], body);
+      c.RoundRect(20, 186, 472, 100, 50, body);
+      // A soft highlight on the upper bumps.
+      c.Circle(236, 96, 44, Solid({1, 1, 1, glow}));
+      c.Circle(146, 130, 30, Solid({1, 1, 1, glow * 0.8f}));
+    };
+    Sprite day = Make("cloud_day", 512, 320, 0, 0, 0, 0);
+    puffs(day.picture, Hex("#FFFFFF"), Hex("#D2E4FF"), Hex("#7FA6E0"), 0.5f);
+    out.push_back(std::move(day));
+    Sprite night = Make("cloud_night", 512, 320, 0, 0, 0, 0);
+    puffs(night.picture, Hex("#5B4A9E"), Hex("#2B2363"), Hex("#120E33"), 0.08f);
+    Rng rng(7);
+    for (int i = 0; i < 14; ++i)
+      Star(night.picture, rng.Range(60, 450), rng.Range(120, 270), 7, 3,
+           Solid({1, 0.95f, 0.7f, 0.8f}));
+    out.push_back(std::move(night));
+  }
+  {  // the waiting spinner: twelve dots fading round a ring
+    Sprite s = Make("spinner", 128, 128, 0, 0, 0, 0);
+    for (int i = 0; i < 12; ++i) {
+      const float a = -kPi / 2 + static_cast<float>(i) * kPi / 6;
+      s.picture.Circle(64 + 48 * std::cos(a), 64 + 48 * std::sin(a), 11,
+                       Solid({1, 1, 1, 0.15f + 0.85f * static_cast<float>(i) / 11}));
+    }
+    out.push_back(std::move(s));
+  }
   {  // simple particle sprites
     Sprite glow = Make("fx_glow", 64, 64, 0, 0, 0, 0);
     for (int i = 0; i < 16; ++i)

@@ -34,7 +34,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   ResetToDefault();
 }
 
-void Animator::OnEnable() { ResetToDefault(); }
+void Animator::OnEnable() {
+  // Curves find their objects by name again: a template may rename them while inactive.
+  binder_.Clear();
+  ResetToDefault();
+}
 
 void Animator::ResetToDefault() {
   layers_.clear();
@@ -84,6 +88,7 @@ void Animator::Play(int32_t hash, int layer, float normalizedTime) {
   const auto& st = controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(s)];
   double len = st.clip ? st.clip->length : 0;
   double nt = std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0;
+  binder_.Clear();  // and on every Play, so a renamed object is the one that moves
   Enter(layer, s, nt * len);
 }
 

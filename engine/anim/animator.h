@@ -8,6 +8,10 @@
 // fires. Enabling it again (or activating the object) restarts every layer in its default
 // state; parameter values are kept. Playing another state abandons the current clip: its
 // remaining events never fire.
+//
+// Curves find the objects they drive by path when a state is played and when the animator is
+// enabled, so renaming children (to choose which one a clip moves) takes effect at the next
+// Play.
 
 #include <cstdint>
 #include <memory>

@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/content/object_template.h"
+#include "engine/content/resources.h"
 #include "engine/core/console.h"
 #include "engine/world/assets.h"
 #include "engine/world/particle_system.h"
@@ -54,7 +55,10 @@ void RegisterAnimComponents() {
         a.SetSpeed(speed);
         a.updateMode = mode == 2 ? AnimatorUpdateMode::UnscaledTime : AnimatorUpdateMode::Normal;
         if (name.empty()) return;
-        if (auto ctrl = AnimAssets::Controllers().Find(name))
+        // A registered controller, else one among the built-in resources by path.
+        auto ctrl = AnimAssets::Controllers().Find(name);
+        if (!ctrl) ctrl = Resources::Load<AnimatorController>(name);
+        if (ctrl)
           a.SetController(ctrl);
         else
           Missing("Animator controller", name, a.gameObject());
@@ -121,6 +125,14 @@ void RegisterAnimComponents() {
           p.sprite = Assets::FindSprite(sprite);
           if (!p.sprite) Missing("Particle sprite", sprite, p.gameObject());
         }
+        std::string material;
+        Read(f, "material", &material);
+        if (!material.empty()) {
+          p.material = Assets::Materials().Find(material);
+          if (!p.material) p.material = Resources::Load<Material>(material);
+          if (!p.material) Missing("Particle material", material, p.gameObject());
+        }
+        Read(f, "rendererEnabled", &p.rendererEnabled);
         if (auto it = f.find("bursts"); it != f.end() && it->is_array())
           for (auto& b : *it)
             if (b.is_array() && b.size() == 2 && b[0].is_number() && b[1].is_number_integer() &&

@@ -8,6 +8,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/audio_source.h"
 #include "engine/anim/skeleton_data.h"
+#include "engine/content/material_asset.h"
 #include "engine/content/object_template.h"
 #include "engine/content/picture.h"
 #include "engine/content/zip_archive.h"
@@ -171,6 +172,17 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
     Assets::Atlases().Register(atlas);
     return {name, typeid(SpriteAtlas), atlas};
   }
+  if (ext == ".mat") {
+    std::string error;
+    auto material = ReadMaterial(name.substr(0, name.size() - ext.size()),
+                                 std::string(bytes.begin(), bytes.end()), &error);
+    if (!material) {
+      Console::Error("Bad material " + name + " of " + path_ + ": " + error);
+      return {};
+    }
+    Assets::Materials().Register(material);
+    return {name, typeid(Material), material};
+  }
   if (ext == ".wav") {
     auto clip = DecodeWav(name, bytes);
     if (!clip) {
@@ -216,6 +228,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
           Assets::Textures().Remove(texture->name);
       } else if (auto atlas = asset.As<SpriteAtlas>()) {
         if (Assets::Atlases().Find(atlas->name) == atlas) Assets::Atlases().Remove(atlas->name);
+      } else if (auto material = asset.As<Material>()) {
+        if (Assets::Materials().Find(material->name) == material)
+          Assets::Materials().Remove(material->name);
       }
     }
   }

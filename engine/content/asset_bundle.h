@@ -20,7 +20,8 @@ struct TextAsset {
 // A loaded asset of any kind, chosen by the entry's extension: ".png"/".jpg" a picture
 // (Texture2D), ".spriteatlas" an atlas (SpriteAtlas), ".prefab" an object template,
 // ".wav" an AudioClip, ".anim" an AnimationClip, ".controller" an AnimatorController,
-// ".skeleton" SkeletonData, anything else a TextAsset. As<T>() gives it when it is a T.
+// ".skeleton" SkeletonData, ".mat" a Material (registered among the shared materials under its
+// name without the extension), anything else a TextAsset. As<T>() gives it when it is a T.
 struct LoadedAsset {
   std::string name;
   std::type_index type = typeid(void);

@@ -1,5 +1,7 @@
 #include "engine/content/object_template.h"
 
+#include <unordered_map>
+
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -30,11 +32,53 @@ bool Valid(const nlohmann::json& node, size_t depth) {
   return true;
 }
 
+// Where each live object of a template came from, for copies. Entries of destroyed objects
+// are dropped as the table grows, and all of them on a runtime reset.
+struct Origin {
+  std::weak_ptr<LifeToken> alive;
+  std::shared_ptr<const ObjectTemplate> source;
+  const nlohmann::json* node = nullptr;
+  std::string path;  // from the template's root
+  Ref<GameObject> instanceRoot;
+};
+
+std::unordered_map<const GameObject*, Origin>& Origins() {
+  static std::unordered_map<const GameObject*, Origin> origins;
+  static bool hooked = [] {
+    Runtime::Get().AddResetHook([] { Origins().clear(); });
+    return true;
+  }();
+  (void)hooked;
+  return origins;
+}
+
+struct BuildState {
+  std::shared_ptr<const ObjectTemplate> source;  // none: nothing is recorded
+  std::vector<std::pair<GameObject*, std::pair<const nlohmann::json*, std::string>>> made;
+};
+
+void Record(const BuildState& state, GameObject* instanceRoot) {
+  if (!state.source) return;
+  auto& origins = Origins();
+  static size_t sinceSweep = 0;
+  sinceSweep += state.made.size();
+  if (sinceSweep > 4096 && sinceSweep > origins.size()) {
+    std::erase_if(origins, [](const auto& entry) {
+      return entry.second.alive.expired() || !entry.second.alive.lock()->alive;
+    });
+    sinceSweep = 0;
+  }
+  for (const auto& [object, where] : state.made)
+    origins[object] = {object->Token(), state.source, where.first, where.second, instanceRoot};
+}
+
 GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContext& context,
-                  std::vector<std::pair<GameObject*, bool>>& activeFlags) {
+                  std::vector<std::pair<GameObject*, bool>>& activeFlags, BuildState& state,
+                  const std::string& path) {
   const std::string name = node.value("name", std::string("GameObject"));
   GameObject* object = GameObject::Create(name, parent);
   if (context.root == nullptr) context.root = object;
+  if (state.source) state.made.push_back({object, {&node, path}});
   Transform* t = object->transform();
   t->SetLocalPosition(ReadVec3(node, "position", {}));
   t->SetLocalEulerAngles(ReadVec3(node, "rotation", {}));
@@ -42,7 +86,11 @@ GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContex
   activeFlags.emplace_back(object, !node.contains("active") || !node["active"].is_boolean() ||
                                        node["active"].get<bool>());
   if (auto it = node.find("children"); it != node.end()) {
-    for (const auto& child : *it) Build(child, object, context, activeFlags);
+    for (const auto& child : *it) {
+      const std::string childName = child.value("name", std::string("GameObject"));
+      Build(child, object, context, activeFlags, state,
+            path.empty() ? childName : path + "/" + childName);
+    }
   }
   if (auto it = node.find("components"); it != node.end()) {
     for (const auto& entry : *it) {
@@ -63,6 +111,15 @@ GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContex
 
 GameObject* TemplateContext::Find(const std::string& path) const {
   if (root == nullptr) return nullptr;
+  if (instanceRoot != nullptr || !partPath.empty()) {
+    if (path == partPath) return root;
+    if (partPath.empty()) return root->Find(path);
+    if (path.size() > partPath.size() && path.compare(0, partPath.size(), partPath) == 0 &&
+        path[partPath.size()] == '/')
+      return root->Find(path.substr(partPath.size() + 1));
+    if (instanceRoot == nullptr) return nullptr;
+    return path.empty() ? instanceRoot : instanceRoot->Find(path);
+  }
   return path.empty() ? root : root->Find(path);
 }
 
@@ -106,7 +163,9 @@ GameObject* ObjectTemplate::Instantiate(bool active, GameObject* parent,
   Runtime::Get().BeginBatch();
   TemplateContext context;
   std::vector<std::pair<GameObject*, bool>> activeFlags;
-  GameObject* copy = Build(root, nullptr, context, activeFlags);
+  BuildState state{weak_from_this().lock(), {}};
+  GameObject* copy = Build(root, nullptr, context, activeFlags, state, "");
+  Record(state, copy);
   copy->SetActive(false);
   for (auto& resolve : context.pending) resolve();
   for (size_t i = 1; i < activeFlags.size(); ++i) {
@@ -115,6 +174,34 @@ GameObject* ObjectTemplate::Instantiate(bool active, GameObject* parent,
   copy->SetName(name);
   if (parent != nullptr) copy->SetParent(parent, worldPositionStays);
   copy->SetActive(active);
+  Runtime::Get().EndBatch();
+  return copy;
+}
+
+GameObject* ObjectTemplate::Copy(const GameObject* original, GameObject* parent) {
+  auto& origins = Origins();
+  auto it = original ? origins.find(original) : origins.end();
+  if (it == origins.end() || it->second.alive.expired() || !it->second.node) {
+    Console::Error("Copy: \"" + (original ? original->name() : std::string()) +
+                   "\" was not made from a template");
+    return nullptr;
+  }
+  const Origin origin = it->second;  // the table may grow below
+  Runtime::Get().BeginBatch();
+  TemplateContext context;
+  context.partPath = origin.path;
+  context.instanceRoot = origin.instanceRoot.Get();
+  std::vector<std::pair<GameObject*, bool>> activeFlags;
+  BuildState state{origin.source, {}};
+  GameObject* copy = Build(*origin.node, nullptr, context, activeFlags, state, origin.path);
+  Record(state, origin.instanceRoot.Get());
+  copy->SetActive(false);
+  for (auto& resolve : context.pending) resolve();
+  for (size_t i = 1; i < activeFlags.size(); ++i)
+    activeFlags[i].first->SetActive(activeFlags[i].second);
+  copy->SetName(original->name());
+  if (parent != nullptr) copy->SetParent(parent, false);
+  copy->SetActive(original->activeSelf());
   Runtime::Get().EndBatch();
   return copy;
 }

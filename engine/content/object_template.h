@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/content/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -23,6 +24,11 @@ class TemplateContext {
   GameObject* root = nullptr;
   GameObject* Find(const std::string& path) const;  // "" is the root itself
   std::vector<std::function<void()>> pending;
+  // When a part of a template is copied (ObjectTemplate::Copy): the part's path in the
+  // template, and the live root of the instance it was copied from. Paths inside the part
+  // name objects of the copy; any other path names the object of that instance.
+  std::string partPath;
+  GameObject* instanceRoot = nullptr;
 };
 
 // Components made by name from templates. Each folder registers its components in one
@@ -34,8 +40,8 @@ class ComponentRegistry {
 
   static void Register(const std::string& type, Factory factory, Binder binder = nullptr);
   // A component whose listed fields (the field visitor) are read from the template: numbers,
-  // flags, texts, pictures, sprites and atlases by name, and engine::Ref members naming an
-  // object ("a/b") or a component ("a/b:Type") by path inside the template.
+  // flags, texts, pictures, sprites, atlases and materials by name, and engine::Ref members naming
+  // an object ("a/b") or a component ("a/b:Type") by path inside the template.
   template <class T>
   static void Register(const std::string& type);
   static bool Has(const std::string& type);
@@ -54,7 +60,7 @@ class ComponentRegistry {
 //   {"name": "Panel", "active": true, "position": [0, 0, 0], "rotation": [0, 0, 0],
 //    "scale": [1, 1, 1], "components": [{"type": "Button", "fields": {...}}],
 //    "children": [ ...the same... ]}
-class ObjectTemplate {
+class ObjectTemplate : public std::enable_shared_from_this<ObjectTemplate> {
  public:
   // None (with a console error) when the text is not such a tree.
   static std::shared_ptr<ObjectTemplate> Parse(const std::string& name, const std::string& text);
@@ -63,6 +69,12 @@ class ObjectTemplate {
   // worldPositionStays keeps the template's placement as world placement under the parent.
   GameObject* Instantiate(bool active, GameObject* parent = nullptr,
                           bool worldPositionStays = false) const;
+
+  // A new copy of an object that a template made (the pooled icons copy their first one):
+  // its part of the template built again under parent, as the template placed it, with the
+  // original's name and active flag. References inside the part go to the copy's objects,
+  // others to the original's instance. None (logged) for an object no template made.
+  static GameObject* Copy(const GameObject* original, GameObject* parent);
 
   std::string name;
   nlohmann::json root;
@@ -125,6 +137,11 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
     if (value.is_string()) member = Assets::FindSprite(value.get<std::string>());
   } else if constexpr (std::is_same_v<M, std::shared_ptr<SpriteAtlas>>) {
     if (value.is_string()) member = Assets::Atlases().Find(value.get<std::string>());
+  } else if constexpr (std::is_same_v<M, MaterialPtr>) {
+    // A registered material, else a built-in one by path.
+    if (!value.is_string()) return;
+    member = Assets::Materials().Find(value.get<std::string>());
+    if (!member) member = Resources::Load<Material>(value.get<std::string>());
   } else if constexpr (IsRef<M>::value) {
     if (!value.is_string()) return;
     using Target = typename IsRef<M>::Target;

@@ -93,14 +93,24 @@ ScenePainter::~ScenePainter() {
   if (white_) SDL_DestroyTexture(white_);
 }
 
-SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture) {
+SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture, const Material* look) {
   if (!texture || !texture->HasPixels()) return white_;
-  auto it = textures_.find(texture.get());
+  // The gray look: "_Gray" (0..1) blends each pixel toward its luminance, "_Brightness"
+  // (default 1) scales it. Each distinct look is its own upload, kept like the plain one.
+  float gray = 0, bright = 1;
+  if (look && look->HasFloat("_Gray")) gray = std::clamp(look->GetFloat("_Gray"), 0.0f, 1.0f);
+  if (look && look->HasFloat("_Brightness"))
+    bright = std::clamp(look->GetFloat("_Brightness"), 0.0f, 2.0f);
+  const int32_t g16 = static_cast<int32_t>(std::lround(gray * 16));
+  const int32_t b16 = static_cast<int32_t>(std::lround(bright * 16));
+  const LookKey key{texture.get(), g16 == 0 && b16 == 16 ? 0 : g16 + 1, b16};
+  auto it = textures_.find(key);
   if (it != textures_.end() && it->second.source.lock() == texture) return it->second.texture;
   if (it != textures_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
   SDL_Texture* t = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC,
                                      texture->width, texture->height);
   if (!t) return white_;
+  const float amount = static_cast<float>(g16) / 16, scale = static_cast<float>(b16) / 16;
   // The engine keeps the bottom row first and its v axis points up; SDL keeps the top row
   // first with v pointing down. Rows are turned here (and v flipped where vertices are made),
   // so that a rectangle copies the right way up without a flip, the renderer's fast path.
@@ -117,6 +127,14 @@ SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture) {
       to[x + 2] = from[x];
       to[x + 3] = from[x + 3];
     }
+    if (key.gray == 0) continue;
+    for (size_t x = 0; x < row; x += 4) {
+      const float luma = 0.299f * to[x + 2] + 0.587f * to[x + 1] + 0.114f * to[x];
+      for (int k = 0; k < 3; ++k) {
+        const float c = (static_cast<float>(to[x + k]) * (1 - amount) + luma * amount) * scale;
+        to[x + k] = static_cast<uint8_t>(std::clamp(c, 0.0f, 255.0f) + 0.5f);
+      }
+    }
   }
   SDL_UpdateTexture(t, nullptr, turned.data(), texture->width * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -124,16 +142,17 @@ SDL_Texture* ScenePainter::Upload(const std::shared_ptr<Texture2D>& texture) {
   for (size_t i = 3; i < texture->pixels.size() && opaque; i += 4)
     opaque = texture->pixels[i] == 255;
   opaque_[t] = opaque;
-  textures_[texture.get()] = {texture, t};
+  textures_[key] = {texture, t};
   return t;
 }
 
 SDL_Texture* ScenePainter::TextureFor(const Graphic& g) {
+  const Material* look = g.material().get();
   if (auto* raw = dynamic_cast<const RawImage*>(&g))
-    return Upload(Assets::Textures().Find(raw->texture()));
+    return Upload(Assets::Textures().Find(raw->texture()), look);
   if (auto* image = dynamic_cast<const Image*>(&g)) {
     auto sprite = image->activeSprite();
-    return sprite ? Upload(sprite->texture) : white_;
+    return sprite ? Upload(sprite->texture, look) : white_;
   }
   return white_;
 }
@@ -312,13 +331,30 @@ void ScenePainter::PaintParticles(const ParticleSystem& ps, int height) {
     Vec3 s = camera ? camera->WorldToScreenPoint(w) : w;
     return SDL_FPoint{s.x, static_cast<float>(height) - s.y};
   };
-  SDL_Texture* texture = ps.sprite ? Upload(ps.sprite->texture) : white_;
+  SDL_Texture* texture = ps.sprite ? Upload(ps.sprite->texture, ps.material.get()) : white_;
   Vec4 uv = ps.sprite ? ps.sprite->uv() : Vec4{0, 0, 1, 1};
   const float life = ps.main.startLifetime > 0 ? ps.main.startLifetime : 1;
   const float groupAlpha = CanvasGroup::CombinedAlpha(go);
   if (groupAlpha <= 0) return;
   static const int indices[6] = {0, 1, 2, 2, 3, 0};
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // A material's "_ClipRect" (left, bottom, right, top in world units) keeps the particles
+  // inside a scrolling panel's view.
+  if (ps.material && ps.material->HasVector("_ClipRect")) {
+    const Vec4 area = ps.material->GetVector("_ClipRect");
+    auto corner = [&](float x, float y) {
+      Vec3 s = camera ? camera->WorldToScreenPoint({x, y, 0}) : Vec3{x, y, 0};
+      return SDL_FPoint{s.x, static_cast<float>(height) - s.y};
+    };
+    const SDL_FPoint a = corner(area.x, area.y), b = corner(area.z, area.w);
+    const SDL_Rect r{static_cast<int>(std::floor(std::min(a.x, b.x))),
+                     static_cast<int>(std::floor(std::min(a.y, b.y))),
+                     static_cast<int>(std::ceil(std::fabs(b.x - a.x))),
+                     static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &r);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
   for (const ParticleSystem::Particle& p : ps.particles()) {
     const float age = std::clamp(life - p.life, 0.0f, life);
     const float t = age / life;
@@ -360,7 +396,8 @@ void ScenePainter::Paint(int /*width*/, int height) {
     for (GameObject* g : objects)
       for (auto& c : g->components()) {
         if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
-          if (!ps->isActiveAndEnabled() || ps->particles().empty()) continue;
+          if (!ps->isActiveAndEnabled() || !ps->rendererEnabled || ps->particles().empty())
+            continue;
           Canvas* own = g->GetComponentInParent<Canvas>();
           const Canvas* sorting = own ? own->sortingCanvas() : canvas;
           items.push_back(

@@ -14,6 +14,7 @@ namespace engine {
 
 class Font;
 class Graphic;
+class Material;
 class ParticleSystem;
 class Text;
 struct Texture2D;
@@ -39,7 +40,8 @@ class ScenePainter {
   bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* quad);
   // Each live particle as a small sprite quad (see ParticleSystem::MainModule).
   void PaintParticles(const ParticleSystem& ps, int height);
-  SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture);
+  // The picture as drawn through a material (none: as it is); see the gray look in the source.
+  SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture, const Material* look = nullptr);
   // Texts draw glyph by glyph: each glyph's bitmap, rasterized at the size it is drawn at,
   // is placed in its quad by the bitmap's own box (pixel-aligned when the text is not scaled
   // or turned), under it the outline's grown bitmap when the text has one.
@@ -56,7 +58,20 @@ class ScenePainter {
     std::weak_ptr<Texture2D> source;
     SDL_Texture* texture = nullptr;
   };
-  std::unordered_map<const Texture2D*, Cached> textures_;
+  // A picture and the look it was uploaded with (gray 0: as it is; else steps of 1/16 plus 1).
+  struct LookKey {
+    const Texture2D* texture;
+    int32_t gray;
+    int32_t bright;
+    bool operator==(const LookKey&) const = default;
+  };
+  struct LookKeyHash {
+    size_t operator()(const LookKey& k) const {
+      return std::hash<const void*>()(k.texture) ^ (static_cast<size_t>(k.gray) << 8) ^
+             (static_cast<size_t>(k.bright) << 16);
+    }
+  };
+  std::unordered_map<LookKey, Cached, LookKeyHash> textures_;
   std::unordered_map<const SDL_Texture*, bool> opaque_;  // no pixel below full alpha
   struct GlyphKey {
     const Font* font;

@@ -12,4 +12,9 @@ Color Material::GetColor(const std::string& property) const {
   return it == colors_.end() ? Color::Clear() : it->second;
 }
 
+Vec4 Material::GetVector(const std::string& property) const {
+  auto it = vectors_.find(property);
+  return it == vectors_.end() ? Vec4{} : it->second;
+}
+
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// A material: a shader by name and named float and colour parameters. Renderers share a
-// material until one asks for its own copy; a copy starts with the same parameters.
+// A material: a shader by name and named float, colour and vector parameters. Renderers share
+// a material until one asks for its own copy; a copy starts with the same parameters.
 
 #include <map>
 #include <memory>
@@ -28,13 +28,18 @@ class Material {
   float GetFloat(const std::string& property) const;
   void SetColor(const std::string& property, Color value) { colors_[property] = value; }
   Color GetColor(const std::string& property) const;
+  // Four floats under a name (a clipping rectangle, say); a missing one reads as zeros.
+  void SetVector(const std::string& property, Vec4 value) { vectors_[property] = value; }
+  Vec4 GetVector(const std::string& property) const;
   bool HasFloat(const std::string& property) const { return floats_.count(property) > 0; }
   bool HasColor(const std::string& property) const { return colors_.count(property) > 0; }
+  bool HasVector(const std::string& property) const { return vectors_.count(property) > 0; }
   bool HasProperty(const std::string& property) const {
-    return HasFloat(property) || HasColor(property);
+    return HasFloat(property) || HasColor(property) || HasVector(property);
   }
   const std::map<std::string, float>& floats() const { return floats_; }
   const std::map<std::string, Color>& colors() const { return colors_; }
+  const std::map<std::string, Vec4>& vectors() const { return vectors_; }
 
   std::string name;
   std::string shaderName;
@@ -42,6 +47,7 @@ class Material {
  private:
   std::map<std::string, float> floats_;
   std::map<std::string, Color> colors_;
+  std::map<std::string, Vec4> vectors_;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

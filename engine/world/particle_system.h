@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/world/material.h"
 #include "engine/world/sprite.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ class ParticleSystem : public Component {
     Color startColor = Color::White();
   } main;
   SpritePtr sprite;
+  // The renderer's: its material (none: the default look) and whether it draws at all.
+  MaterialPtr material;
+  bool rendererEnabled = true;
   struct EmissionModule {
     bool enabled = true;
     float rateOverTime = 10;

@@ -318,6 +318,40 @@ TEST_F(AnimatorTest, MissingCurveTargetsAreReportedOnce) {
   EXPECT_EQ(console->Lines(LogChannel::Error).size(), 2u);
 }
 
+TEST_F(AnimatorTest, CurvesFollowTheObjectThatBearsTheNameWhenPlayed) {
+  auto c = AnimatorController::FromJsonText(R"({"clips": [{"name": "Cover", "length": 0.5,
+      "curves": [{"path": "AnimaRoot", "type": "Transform", "field": "localPosition.x",
+                  "keys": [[0, 0, 0, 0], [0.5, 100, 0, 0]]}]}],
+      "defaultState": "Idle", "states": [{"name": "Idle"}, {"name": "Cover", "clip": "Cover"}]})",
+                                            "Cover");
+  ASSERT_TRUE(c);
+  GameObject* day = GameObject::Create("AnimaRoot", panel);
+  GameObject* night = GameObject::Create("AnimaRoot1", panel);
+  animator->SetController(c);
+  animator->Play("Cover");
+  Eighths(4);
+  EXPECT_FLOAT_EQ(day->transform()->localPosition().x, 100);
+  EXPECT_FLOAT_EQ(night->transform()->localPosition().x, 0);
+  // The names swap: the next play moves the other one.
+  day->SetName("AnimaRoot1");
+  night->SetName("AnimaRoot");
+  day->transform()->SetLocalPosition({});
+  animator->Play("Cover");
+  Eighths(4);
+  EXPECT_FLOAT_EQ(night->transform()->localPosition().x, 100);
+  EXPECT_FLOAT_EQ(day->transform()->localPosition().x, 0);
+  // And again after the object was inactive and renamed meanwhile.
+  panel->SetActive(false);
+  day->SetName("AnimaRoot");
+  night->SetName("AnimaRoot1");
+  night->transform()->SetLocalPosition({});
+  panel->SetActive(true);
+  animator->Play("Cover", 0, 0.8f);
+  Eighths(1);
+  EXPECT_FLOAT_EQ(day->transform()->localPosition().x, 100);
+  EXPECT_FLOAT_EQ(night->transform()->localPosition().x, 0);
+}
+
 class ClipPlayerTest : public testing_support::RuntimeTest {
  protected:
   void SetUp() override {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
+#include "engine/content/anim_registration.h"
 #include "engine/content/resources.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/data/files.h"
+#include "engine/world/assets.h"
+#include "engine/world/particle_system.h"
 #include "tests/support/content_server.h"
 
 namespace {
@@ -116,6 +120,79 @@ TEST_F(ObjectTemplateTest, BuiltInResourcesByPath) {
   EXPECT_FALSE(engine::Resources::Load("UI/Missing"));
   EXPECT_FALSE(engine::Resources::Load("../Resources/UI/LoadingPanel"));
   EXPECT_FALSE(engine::Resources::Load("/etc/passwd"));
+}
+
+TEST_F(ObjectTemplateTest, CopiesOfAPartRebuildItWithReferencesInsideAndOutside) {
+  auto tpl = engine::ObjectTemplate::Parse("Effects", R"({"name": "Effects",
+      "components": [{"type": "Counter", "fields": {"Count": 1}}],
+      "children": [{"name": "Pool", "children": [
+        {"name": "Item", "position": [5, 6, 0], "active": false,
+         "components": [{"type": "Counter", "fields": {"Count": 7, "target": "Pool/Item/Icon",
+                                                       "other": ":Counter"}}],
+         "children": [{"name": "Icon"}]}]}]})");
+  ASSERT_NE(tpl, nullptr);
+  engine::GameObject* effects = tpl->Instantiate(true);
+  engine::GameObject* item = effects->Find("Pool/Item");
+  ASSERT_NE(item, nullptr);
+  item->transform()->SetLocalPosition({50, 60, 0});  // live changes are not copied
+  engine::GameObject* copy = engine::ObjectTemplate::Copy(item, effects->Find("Pool"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Item");
+  EXPECT_FALSE(copy->activeSelf());
+  EXPECT_EQ(copy->transform()->parent(), effects->Find("Pool")->transform());
+  EXPECT_EQ(copy->transform()->localPosition(), engine::Vec3(5, 6, 0));
+  auto* counter = copy->GetComponent<Counter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->Count, 7);
+  EXPECT_EQ(counter->target.Get(), copy->Find("Icon"));               // its own icon
+  EXPECT_EQ(counter->other.Get(), effects->GetComponent<Counter>());  // the shared one
+  // A copy of a copy is as good; an object no template made is refused.
+  EXPECT_NE(engine::ObjectTemplate::Copy(copy, nullptr), nullptr);
+  EXPECT_EQ(engine::ObjectTemplate::Copy(engine::GameObject::Create("loose"), nullptr), nullptr);
+  EXPECT_TRUE(console.ContainsSubstring("\"loose\" was not made from a template"));
+}
+
+TEST_F(ObjectTemplateTest, MaterialsAndControllersAmongTheBuiltInResources) {
+  test_support::ScratchFolder packaged;
+  packaged.Write("Resources/Materials/ImageGray.mat",
+                 R"({"shader": "UI/Gray", "floats": {"_Gray": 1},
+                     "colors": {"_Tint": [1, 0.5, 0]}, "vectors": {"_ClipRect": [0, 1, 2, 3]}})");
+  packaged.Write("Resources/Materials/Broken.mat", R"({"floats": {"_Gray": "much"}})");
+  packaged.Write("Resources/Anims/Blink.controller",
+                 R"({"clips": [{"name": "Blink", "length": 0.5}],
+                     "states": [{"name": "Blink", "clip": "Blink"}]})");
+  packaged.Write("Resources/UI/Lamp.prefab", R"({"name": "Lamp", "components": [
+      {"type": "Animator", "fields": {"controller": "Anims/Blink"}},
+      {"type": "ParticleSystem", "fields": {"material": "Materials/ImageGray",
+                                            "rendererEnabled": false}}]})");
+  engine::Files::SetPackagedFolder(packaged.path());
+  engine::RegisterAnimComponents();
+
+  auto gray = engine::Resources::Load<engine::Material>("Materials/ImageGray");
+  ASSERT_NE(gray, nullptr);
+  EXPECT_EQ(gray->shaderName, "UI/Gray");
+  EXPECT_EQ(gray->GetFloat("_Gray"), 1);
+  EXPECT_EQ(gray->GetColor("_Tint"), engine::Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(gray->GetVector("_ClipRect"), (engine::Vec4{0, 1, 2, 3}));
+  // Found by templates under its path, once loaded.
+  EXPECT_EQ(engine::Assets::Materials().Find("Materials/ImageGray"), gray);
+  EXPECT_FALSE(engine::Resources::Load("Materials/Broken"));
+  EXPECT_TRUE(console.ContainsSubstring("bad value for _Gray"));
+
+  // A template names a controller and a material by path, loaded on first use.
+  engine::Runtime::Get().Reset();
+  engine::RegisterAnimComponents();
+  auto lamp = engine::Resources::Load<engine::ObjectTemplate>("UI/Lamp");
+  ASSERT_NE(lamp, nullptr);
+  engine::GameObject* go = lamp->Instantiate(true);
+  ASSERT_NE(go, nullptr);
+  auto* animator = go->GetComponent<engine::Animator>();
+  ASSERT_TRUE(animator->runtimeAnimatorController());
+  EXPECT_EQ(animator->GetCurrentAnimatorStateInfo().name, "Blink");
+  auto* ps = go->GetComponent<engine::ParticleSystem>();
+  ASSERT_TRUE(ps->material);
+  EXPECT_EQ(ps->material->GetFloat("_Gray"), 1);
+  EXPECT_FALSE(ps->rendererEnabled);
 }
 
 }  // namespace

@@ -118,6 +118,27 @@ TEST_F(PainterTest, RawImageSamplesItsTextureBottomRowFirst) {
   EXPECT_LT(low.g, 60);
   EXPECT_GT(high.g, 200);
   EXPECT_LT(high.r, 60);
+
+  // Through a gray material the same picture reads as its luminance; a darker gray look
+  // scales that down; without the material the colours come back.
+  auto gray = std::make_shared<Material>("Materials/ImageGray", "UI/Gray");
+  gray->SetFloat("_Gray", 1);
+  img->SetMaterial(gray);
+  Frames(1);
+  Color32 grayLow = At(54, 76);
+  EXPECT_NEAR(grayLow.r, 76, 3);  // 0.299 of red
+  EXPECT_NEAR(grayLow.g, grayLow.r, 1);
+  EXPECT_NEAR(grayLow.b, grayLow.r, 1);
+  EXPECT_NEAR(At(54, 116).g, 150, 3);  // 0.587 of green
+  auto dark = Material::Copy(*gray);
+  dark->SetFloat("_Brightness", 0.5f);
+  img->SetMaterial(dark);
+  Frames(1);
+  EXPECT_NEAR(At(54, 116).g, 75, 3);
+  img->SetMaterial(nullptr);
+  Frames(1);
+  EXPECT_GT(At(54, 116).g, 200);
+  EXPECT_LT(At(54, 116).r, 60);
 }
 
 }  // namespace
@@ -221,6 +242,19 @@ TEST_F(PainterTest, ParticlesFlyOutAsSpritesAndFade) {
   SDL_RenderPresent(renderer);
   EXPECT_EQ(CountPixels(surface, 0, 0, kW, kH, green), 0);
   group->alpha = 1;
+  // A clipping rectangle on the material keeps them to its area (the left half here).
+  ps->material = std::make_shared<Material>("clip", "UI/Particle");
+  ps->material->SetVector("_ClipRect", {0, 0, 54, static_cast<float>(kH)});
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  EXPECT_GT(CountPixels(surface, 0, 0, 54, kH, green), 0);
+  EXPECT_EQ(CountPixels(surface, 55, 0, kW, kH, green), 0);
+  ps->rendererEnabled = false;  // a renderer switched off draws nothing
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  EXPECT_EQ(CountPixels(surface, 0, 0, kW, kH, green), 0);
+  ps->rendererEnabled = true;
+  ps->material = nullptr;
   ps->Advance(0.6f);  // past their lifetime: gone
   painter->Paint(kW, kH);
   SDL_RenderPresent(renderer);

@@ -115,6 +115,12 @@ TEST_F(WorldTest, MaterialParametersAndCopies) {
   EXPECT_EQ(copy->GetColor("_Tint"), Color(1, 0, 0, 1));
   EXPECT_EQ(copy->name, "Materials/ImageGray");
   EXPECT_EQ(copy->GetColor("_Missing"), Color::Clear());
+  // Vectors copy with the rest and read as zeros when absent.
+  m.SetVector("_ClipRect", {-1, -2, 3, 4});
+  EXPECT_TRUE(m.HasProperty("_ClipRect"));
+  EXPECT_EQ(Material::Copy(m)->GetVector("_ClipRect"), (Vec4{-1, -2, 3, 4}));
+  EXPECT_EQ(copy->GetVector("_ClipRect"), Vec4{});
+  EXPECT_FALSE(copy->HasVector("_ClipRect"));
 }
 
 TEST_F(WorldTest, RendererMaterialCopyIsItsOwn) {
