@@ -17,7 +17,6 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "foundation/user_infor.h"
-#include "scenes/game_scene.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
@@ -27,6 +26,8 @@
 #include "menu/menu_controller.h"
 #include "menu/ui_exit.h"
 #include "menu/ui_setting.h"
+#include "scenes/game_scene.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -34,49 +35,6 @@ namespace testing_support {
 namespace {
 
 constexpr int kW = 540, kH = 960;
-
-struct Picture {
-  std::vector<uint8_t> rgba;  // top row first
-  int width = 0, height = 0;
-  // A pixel by screen point (origin bottom-left).
-  const uint8_t* At(int x, int y) const {
-    return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
-  }
-};
-
-// The screen box of an interface object, in pixels (origin bottom-left).
-struct Box {
-  int x0, y0, x1, y1;
-  int cx() const { return (x0 + x1) / 2; }
-  int cy() const { return (y0 + y1) / 2; }
-};
-
-Box ScreenBox(engine::GameObject* go) {
-  auto* rect = dynamic_cast<engine::RectTransform*>(go->transform());
-  const auto corners = rect->GetWorldCorners();
-  Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-  for (const auto& c : corners) {
-    b.x0 = std::min(b.x0, static_cast<int>(c.x));
-    b.y0 = std::min(b.y0, static_cast<int>(c.y));
-    b.x1 = std::max(b.x1, static_cast<int>(c.x));
-    b.y1 = std::max(b.y1, static_cast<int>(c.y));
-  }
-  return b;
-}
-
-// The box of the white pixels (text cores; a button's gloss stays below the bar) inside a
-// box; empty when none.
-std::optional<Box> WhiteInk(const Picture& p, Box in) {
-  Box ink{1 << 20, 1 << 20, -1, -1};
-  for (int y = std::max(0, in.y0); y < std::min(p.height, in.y1); ++y)
-    for (int x = std::max(0, in.x0); x < std::min(p.width, in.x1); ++x) {
-      const uint8_t* px = p.At(x, y);
-      if (std::min({px[0], px[1], px[2]}) < 225) continue;
-      ink = {std::min(ink.x0, x), std::min(ink.y0, y), std::max(ink.x1, x), std::max(ink.y1, y)};
-    }
-  if (ink.x1 < 0) return std::nullopt;
-  return ink;
-}
 
 class HomeScreen : public UiTest {
  protected:
