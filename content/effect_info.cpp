@@ -74,15 +74,17 @@ void EffectInfo::Clear() {
 
 void EffectInfo::CollectMapMaterials() {
   const auto renderers = gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true);
+  auto plain = [](const engine::MaterialPtr& m) {
+    return !m || m->shaderName == "Sprites/Default";
+  };
   for (engine::SpriteRenderer* r : renderers) {
     const engine::MaterialPtr& m = r->sharedMaterial();
-    const bool plain = !m || m->shaderName == "Sprites/Default";
-    if (plain) {
-      if (!MapMats.empty()) r->SetSharedMaterial(MapMats.front());
-      continue;
-    }
-    if (std::find(MapMats.begin(), MapMats.end(), m) == MapMats.end()) MapMats.push_back(m);
+    if (!plain(m) && std::find(MapMats.begin(), MapMats.end(), m) == MapMats.end())
+      MapMats.push_back(m);
   }
+  if (!MapMats.empty())
+    for (engine::SpriteRenderer* r : renderers)
+      if (plain(r->sharedMaterial())) r->SetSharedMaterial(MapMats.front());
   for (const auto& m : MapMats)
     if (m) engine::Console::Info("EffectInfo shader: " + m->shaderName);
   engine::Console::Info("EffectInfo renderers: " + std::to_string(renderers.size()));

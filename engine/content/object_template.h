@@ -154,6 +154,8 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
         member = object;
       } else {
         for (const auto& component : object->components()) {
+          // A transform replaced by an interface one stays listed until the frame ends.
+          if (!component->IsAlive()) continue;
           auto* typed = dynamic_cast<Target*>(component.get());
           if (typed != nullptr &&
               (colon == std::string::npos || component->TypeNameText() == text.substr(colon + 1))) {

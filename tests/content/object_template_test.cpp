@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/content/anim_registration.h"
+#include "engine/content/register_ui.h"
 #include "engine/content/resources.h"
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
@@ -120,6 +121,29 @@ TEST_F(ObjectTemplateTest, BuiltInResourcesByPath) {
   EXPECT_FALSE(engine::Resources::Load("UI/Missing"));
   EXPECT_FALSE(engine::Resources::Load("../Resources/UI/LoadingPanel"));
   EXPECT_FALSE(engine::Resources::Load("/etc/passwd"));
+}
+
+// Holds the transform of another object.
+class Spinner : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> turned;
+  template <class V>
+  void Fields(V& v) {
+    v("turned", turned);
+  }
+};
+
+TEST_F(ObjectTemplateTest, ATransformReferenceNamesTheLiveInterfaceTransform) {
+  engine::RegisterUiComponents();
+  engine::ComponentRegistry::Register<Spinner>("Spinner");
+  auto tpl = engine::ObjectTemplate::Parse("Panel", R"({"name": "Panel",
+      "components": [{"type": "Spinner", "fields": {"turned": "Icon"}}],
+      "children": [{"name": "Icon", "components": [{"type": "RectTransform"}]}]})");
+  ASSERT_NE(tpl, nullptr);
+  engine::GameObject* go = tpl->Instantiate(true);
+  auto* spinner = go->GetComponent<Spinner>();
+  ASSERT_TRUE(spinner->turned);
+  EXPECT_EQ(spinner->turned.Get(), go->Find("Icon")->transform());
 }
 
 TEST_F(ObjectTemplateTest, CopiesOfAPartRebuildItWithReferencesInsideAndOutside) {
