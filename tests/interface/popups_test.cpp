@@ -46,12 +46,7 @@ class PopupsTest : public WithStore<UiTest> {
     engine::InputDriver::Clear();
     WithStore::TearDown();
   }
-  bool Tap(engine::GameObject* go) {
-    engine::Vec2 point;
-    if (!UiDriver::ScreenCenterOf(go, point)) return false;
-    ui.Tap(point);
-    return true;
-  }
+  bool Tap(engine::GameObject* go) { return ui.TapObject(go); }
 
   std::shared_ptr<engine::ScriptedHost> host;
   game::UIManager* manager = nullptr;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -120,9 +119,7 @@ class CloudScenario : public WithStore<UiTest> {
     return ResourcesManager::Instance()->CheckDownloadBundles({"forest.prefab"}, true, nullptr);
   }
   bool TapButton(engine::GameObject* go) {
-    engine::Vec2 point;
-    if (!UiDriver::ScreenCenterOf(go, point)) return false;
-    ui.Tap(point);
+    if (!ui.TapObject(go)) return false;
     Frames(20);
     return true;
   }
@@ -130,14 +127,7 @@ class CloudScenario : public WithStore<UiTest> {
     engine::InputDriver::KeyTap(engine::KeyCode::Escape);
     Frames(20);
   }
-  Picture Shot(const char* name) {
-    window.Present();
-    Picture p{window.ReadPixels(), kW, kH};
-    // SPYGLASS_SHOTS=DIR keeps the pictures for a person to look at.
-    if (const char* dir = std::getenv("SPYGLASS_SHOTS"))
-      window.SaveScreenshot(std::string(dir) + "/" + name + ".png");
-    return p;
-  }
+  Picture Shot(const char* name) { return testing_support::Shot(window, name); }
   static size_t Colours(const Picture& p) {
     std::set<uint32_t> colours;
     for (size_t i = 0; i < p.rgba.size(); i += 4)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 
 #include "engine/data/files.h"
@@ -55,14 +54,7 @@ class HomeScreen : public UiTest {
     engine::KeyValueStore::CloseShared();
   }
 
-  Picture Shot(const char* name) {
-    window.Present();
-    Picture p{window.ReadPixels(), kW, kH};
-    // SPYGLASS_SHOTS=DIR keeps the pictures for a person to look at.
-    if (const char* dir = std::getenv("SPYGLASS_SHOTS"))
-      window.SaveScreenshot(std::string(dir) + "/" + name + ".png");
-    return p;
-  }
+  Picture Shot(const char* name) { return testing_support::Shot(window, name); }
   void Back() {
     engine::InputDriver::KeyDown(engine::KeyCode::Escape);
     Frames(1);

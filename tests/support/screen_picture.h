@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/present/window.h"
 #include "engine/ui/rect_transform.h"
 
 namespace testing_support {
@@ -20,6 +23,16 @@ struct Picture {
     return &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
   }
 };
+
+// Draws the screen and reads it back; SPYGLASS_SHOTS=DIR keeps the picture as DIR/name.png
+// for a person to look at.
+inline Picture Shot(engine::DesktopWindow& window, const std::string& name) {
+  window.Present();
+  Picture p{window.ReadPixels(), window.width(), window.height()};
+  if (const char* dir = std::getenv("SPYGLASS_SHOTS"))
+    window.SaveScreenshot(std::string(dir) + "/" + name + ".png");
+  return p;
+}
 
 // The screen box of an interface object, in pixels (origin bottom-left).
 struct Box {
