@@ -10,23 +10,23 @@
 #include <fstream>
 #include <thread>
 
-#include "content/sound_manager.h"
-#include "engine/anim/audio_source.h"
+#include "content/update/file_update_helper.h"
 #include "engine/content/anim_registration.h"
 #include "engine/content/register_ui.h"
 #include "engine/content/text_registration.h"
 #include "engine/content/world_registration.h"
+#include "engine/core/app_settings.h"
 #include "engine/core/console.h"
-#include "engine/core/game_object.h"
 #include "engine/core/parse_args.h"
 #include "engine/core/runtime.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
+#include "engine/host/desktop_host.h"
+#include "engine/host/host.h"
 #include "engine/present/audio_output.h"
 #include "engine/present/window.h"
-#include "foundation/data_manager.h"
 #include "interface/interface_registration.h"
-#include "scenes/game_scene.h"
+#include "scenes/start_scene.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "  --data DIR         the folder that keeps your progress\n"
     "  --packaged DIR     the game's packaged content (default: the build's)\n"
     "  --screenshot PATH  after the last frame, write what the screen shows as a PNG\n"
+    "  --content URL      the content server to update from (default: the game's own)\n"
     "  --help             show this text\n"
     "\n"
     "In the window the mouse is your finger; Escape or Backspace is the phone's back key.\n";
@@ -81,40 +82,6 @@ void CheckDataFolder() {
                  folder.string().c_str());
 }
 
-// Until the start-up scene exists, the sound service is placed here with the packaged clips.
-void PlaceSoundManager() {
-  auto* go = engine::GameObject::Create("SoundManager");
-  auto* sound = go->AddComponent<game::SoundManager>();
-  const auto dir = engine::Files::PackagedFolder() / "Resources" / "Sounds";
-  auto clip = [&](const char* name) {
-    const auto path = dir / (std::string(name) + ".wav");
-    return engine::Files::Exists(path) ? engine::AudioClip::LoadWav(path.string()) : nullptr;
-  };
-  sound->bgm_main = clip("bgm_main");
-  sound->ButtonClip = clip("ButtonClip");
-  sound->PopUpClip = clip("PopUpClip");
-  sound->MissClip = clip("MissClip");
-  sound->FindClip = clip("FindClip");
-  sound->FlyCollectClip = clip("FlyCollectClip");
-  sound->NewAreaClip = clip("NewAreaClip");
-  sound->MagnifierClip = clip("MagnifierClip");
-  sound->ResultClip = clip("ResultClip");
-  sound->OpenEventBoxClip = clip("OpenEventBoxClip");
-  sound->EventResultClip = clip("EventResultClip");
-  sound->CountDownClip = clip("CountDownClip");
-  sound->TimeOutClip = clip("TimeOutClip");
-  sound->CoinFlyClip = clip("CoinFlyClip");
-  sound->ToolsGetClip = clip("ToolsGetClip");
-  sound->GetBoxClip = clip("GetBoxClip");
-  sound->BoxFlyClip = clip("BoxFlyClip");
-  sound->OpenBoxClip = clip("OpenBoxClip");
-  sound->FindCatClips = {clip("FindCatClip0"), clip("FindCatClip1"), clip("FindCatClip2")};
-  sound->MissCatClip = clip("MissCatClip");
-  sound->SliderCatClip = clip("SliderCatClip");
-  sound->BoxSliderClip = clip("BoxSliderClip");
-  engine::Runtime::Get().DontDestroyOnLoad(go);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,12 +118,12 @@ int main(int argc, char** argv) {
   engine::RegisterWorldComponents();
   engine::RegisterAnimComponents();
   game::RegisterInterfaceComponents();
-  // Until the start-up scene exists, the tables are read here and the game scene is entered
-  // directly.
-  game::DataManager::InitData(nullptr);
-  PlaceSoundManager();
-  game::GameScene::Register();
-  rt.LoadSceneNow("GameScene");
+  // The window plays against a host that answers like a phone; headless keeps the null host.
+  if (windowed) engine::Host::Install(std::make_shared<engine::DesktopHost>());
+  if (!options.contentHost.empty()) game::FileUpdateHelper::ContentHost = options.contentHost;
+  // The start-up scene updates the content, reads the tables and switches to the game scene.
+  game::StartScene::Register();
+  rt.LoadSceneNow("StartScene");
 
   // Headless without a frame count plays in real time, like the window, until stopped.
   const bool paced = windowed || options.frames < 0;
@@ -165,8 +132,6 @@ int main(int argc, char** argv) {
         "spyglass: running headless (no window) at 60 frames a second; "
         "press Ctrl+C to stop.\n");
   std::fflush(stdout);
-  constexpr float kStep = 1.0f / 60.0f;
-  const auto budget = std::chrono::microseconds(16667);
   auto next = std::chrono::steady_clock::now();
   for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (windowed) {
@@ -175,11 +140,13 @@ int main(int argc, char** argv) {
       window.Present();
       audio.Update();
     } else {
-      rt.Step(kStep);
+      rt.Step(engine::Application::FrameStep());
     }
     if (rt.QuitRequested() || stopRequested) break;
     if (paced) {
-      next += budget;
+      // The frame rate the start-up chose for the device class.
+      next +=
+          std::chrono::microseconds(static_cast<int64_t>(engine::Application::FrameStep() * 1e6f));
       const auto now = std::chrono::steady_clock::now();
       if (next > now)
         std::this_thread::sleep_until(next);

@@ -119,9 +119,12 @@ std::optional<std::string> ResourcesManager::LoadTable(const std::string& tableN
     engine::Console::Log(engine::LogChannel::Info, "mDataBundle == null :: " + tableName);
     return std::nullopt;
   }
-  auto asset = mDataBundleInfo->LoadAsset<engine::TextAsset>(this, tableName);
-  if (!asset) return std::nullopt;
-  return asset->text();
+  // The bundle keeps each table under its file name ("LevelData.csv").
+  for (const char* ext : {"", ".csv", ".txt"}) {
+    if (auto asset = mDataBundleInfo->LoadAsset<engine::TextAsset>(this, tableName + ext))
+      return asset->text();
+  }
+  return std::nullopt;
 }
 
 void ResourcesManager::UnloadDataBundle() {

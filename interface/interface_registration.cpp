@@ -14,7 +14,9 @@
 #include "interface/ui_connect.h"
 #include "interface/ui_download.h"
 #include "interface/ui_effect_manager.h"
+#include "interface/ui_fake_loading.h"
 #include "interface/ui_game_ad.h"
+#include "interface/ui_loading.h"
 #include "interface/ui_pos_change.h"
 #include "interface/ui_rate.h"
 #include "interface/ui_tips.h"
@@ -29,6 +31,8 @@ void RegisterInterfaceComponents() {
   ComponentRegistry::Register<UIBase>("UIBase");
   ComponentRegistry::Register<UITop>("UITop");
   ComponentRegistry::Register<UIBanner>("UIBanner");
+  ComponentRegistry::Register<UIFakeLoading>("UIFakeLoading");
+  ComponentRegistry::Register<UILoading>("UILoading");
   ComponentRegistry::Register<UITips>("UITips");
   ComponentRegistry::Register<UIPosChange>("UIPosChange");
   ComponentRegistry::Register<UIToastItem>("UIToastItem");

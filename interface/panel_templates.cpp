@@ -19,6 +19,7 @@
 #include "interface/interface_registration.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_base.h"
+#include "interface/ui_fake_loading.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_toast_item.h"
 #include "interface/ui_top.h"
@@ -279,7 +280,7 @@ void PanelTemplates::RegisterGamePanels() {
     fallbacks["UI/" + n] = [n](engine::GameObject* parent) { return PanelRoot<UIBase>(n, parent); };
   }
   fallbacks["UI/LoadingPanel"] = [](engine::GameObject* parent) {
-    return PanelRoot<UITop>("LoadingPanel", parent);
+    return PanelRoot<UIFakeLoading>("LoadingPanel", parent);
   };
   fallbacks["UI/BannerPanel"] = BuildBanner;
   fallbacks["UI/TipsPanel"] = BuildTips;

@@ -5,6 +5,7 @@
 #include "content/native/platform.h"
 #include "content/resources_manager.h"
 #include "content/sound_manager.h"
+#include "engine/core/console.h"
 #include "engine/core/device.h"
 #include "engine/core/resettable.h"
 #include "engine/core/runtime.h"
@@ -343,6 +344,10 @@ void UIManager::Start() {
 void UIManager::StartShow() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayMainMusic();
   if (CanShowBanner()) Platform::ShowBanner();
+  if (gameStart)
+    gameStart();
+  else
+    engine::Console::Info("StartShow: no director start to run yet");
   AfterShowInit = true;
 }
 

@@ -133,6 +133,9 @@ class UIManager : public SingletonScene<UIManager>,
   std::vector<PanelDef> panelDefs;
   std::vector<std::function<void()>> startSteps;
   std::function<bool()> canShowBanner;
+  // The director's start of the home (its pop-up chain), run at the end of StartShow; while
+  // none is set, StartShow says so on the console.
+  std::function<void()> gameStart;
 
   std::function<void(UIBase*)> OnUIShowUp;
   std::function<void(UIBase*)> OnUIClose;

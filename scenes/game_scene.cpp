@@ -14,28 +14,13 @@
 #include "foundation/game_define.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_art.h"
+#include "interface/ui_fake_loading.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_registration.h"
 #include "scenes/game_table.h"
 
 namespace game {
-
-namespace {
-
-// Until the start-up scene's fake loading exists: once the manager's start has run the
-// preloads, the loading overlay closes and the home starts (music, banner).
-class StartUpFinish : public engine::Component {
- protected:
-  void Start() override {
-    UIManager* manager = UIManager::Instance();
-    if (!manager) return;
-    if (manager->uifakeloading) manager->uifakeloading->CloseUI();
-    manager->StartShow();
-  }
-};
-
-}  // namespace
 
 engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
   engine::Runtime& rt = engine::Runtime::Get();
@@ -50,7 +35,7 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
   manager->panelDefs = GameTable::Panels();
   manager->startSteps = GameTable::StartSteps();
   manager->canShowBanner = GameTable::CanShowBanner;
-  if (finishStartUp) root->AddComponent<StartUpFinish>();
+  UIFakeLoading::waitForCaller = !finishStartUp;
   for (int i = 0; i < 6; ++i) {
     std::string name(ToString(static_cast<UIGroupType>(i)));
     engine::GameObject* layer = PanelTemplates::MakeFullRect(name, root);

@@ -11,8 +11,8 @@ class GameScene {
   // Registers "GameScene" with the runtime, and the panel templates it needs.
   static void Register();
   // Builds the interface root now (the scene builder calls it); returns the manager's object.
-  // With finishStartUp the loading overlay closes and StartShow runs once the manager's start
-  // has run the preloads; without, both wait for the caller (tests of the manager's start).
+  // With finishStartUp the loading overlay fills its bar, closes and runs StartShow; without,
+  // its bar holds still until the caller closes it (tests of the manager's start).
   static engine::GameObject* BuildInterface(bool finishStartUp = true);
   // The whole scene: the interface and the scene singletons its start calls.
   static void BuildScene(bool finishStartUp = true);

@@ -99,6 +99,37 @@ bool ReplaceFolder(const fs::path& staged, const fs::path& target, std::string* 
   return true;
 }
 
+// The configuration document the folder ships, if any, must name only data versions that are
+// packed beside it ("Base" of the packaged copy is the packaged version; every version of the
+// server's copy is on the server).
+bool CheckConfigVersions(const fs::path& config, const std::set<std::string>& packed, bool onlyBase,
+                         std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(config, ec)) return true;
+  std::ifstream in(config);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    *error = "bad configuration document " + config.string();
+    return false;
+  }
+  const nlohmann::json versions = doc.value("versionDic", nlohmann::json::object());
+  for (auto it = versions.begin(); versions.is_object() && it != versions.end(); ++it) {
+    if (onlyBase && it.key() != "Base") continue;
+    if (!it->is_string() || packed.count(it->get<std::string>()) == 0) {
+      *error = config.string() + " names data version " + it->dump() + " for \"" + it.key() +
+               "\", which is not packed there";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<uint8_t> DependencyFile(const std::vector<PackedRecord>& records, DepForm form) {
+  if (form == DepForm::Binary) return WriteDepBinary(records);
+  const std::string text = WriteDepText(records);
+  return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 std::string WriteDepText(const std::vector<PackedRecord>& records) {
@@ -216,6 +247,31 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
     }
   }
   result->dataVersion = manifest.value("dataVersion", std::string("1"));
+  // The server may serve another data version than the packaged one, with its own index form.
+  DepForm serverForm = options.depForm;
+  result->serverDataVersion = result->dataVersion;
+  if (manifest.contains("server")) {
+    const nlohmann::json& server = manifest["server"];
+    if (!server.is_object()) {
+      *error = "\"server\" must be an object";
+      return false;
+    }
+    result->serverDataVersion = server.value("dataVersion", result->dataVersion);
+    const std::string form = server.value("depForm", std::string());
+    if (!form.empty()) serverForm = form == "text" ? DepForm::Text : DepForm::Binary;
+  }
+  for (const std::string& version : {result->dataVersion, result->serverDataVersion}) {
+    if (!PlainRelative(version) || version.find('/') != std::string::npos) {
+      *error = "bad data version " + version;
+      return false;
+    }
+  }
+  if (!CheckConfigVersions(assets / "Packaged" / "GameConfig.json", {result->dataVersion}, true,
+                           error) ||
+      !CheckConfigVersions(assets / "Server" / "Android" / "GameConfig.json",
+                           {result->serverDataVersion}, false, error)) {
+    return false;
+  }
 
   struct Bundle {
     PackedRecord record;
@@ -321,15 +377,15 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
     result->records.push_back(bundle.record);
   }
 
-  std::vector<uint8_t> depBytes;
-  if (options.depForm == DepForm::Text) {
-    const std::string text = WriteDepText(result->records);
-    depBytes.assign(text.begin(), text.end());
-  } else {
-    depBytes = WriteDepBinary(result->records);
-  }
   const fs::path depBundle = zips / "UpdateInfo" / "updatefilesbin.txt.ab";
-  if (!WriteZip(depBundle.string(), {{"updatefilesbin.txt", depBytes}}, error)) return false;
+  const fs::path serverDepBundle = zips / "UpdateInfo" / "server" / "updatefilesbin.txt.ab";
+  if (!WriteZip(depBundle.string(),
+                {{"updatefilesbin.txt", DependencyFile(result->records, options.depForm)}},
+                error) ||
+      !WriteZip(serverDepBundle.string(),
+                {{"updatefilesbin.txt", DependencyFile(result->records, serverForm)}}, error)) {
+    return false;
+  }
 
   // Packaged folder: extra files, built-in resources, the index and the packaged bundles.
   if (!CopyTree(assets / "Packaged", stagedPackaged, error) ||
@@ -359,9 +415,9 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
     fs::remove_all(stagedServer, ec);
     fs::create_directories(stagedServer, ec);
     if (!CopyTree(assets / "Server", stagedServer, error)) return false;
-    const fs::path res = stagedServer / "Android" / ("RES_" + result->dataVersion);
+    const fs::path res = stagedServer / "Android" / ("RES_" + result->serverDataVersion);
     fs::create_directories(res / "UpdateInfo", ec);
-    fs::copy_file(depBundle, res / "UpdateInfo" / "updatefilesbin.txt.ab",
+    fs::copy_file(serverDepBundle, res / "UpdateInfo" / "updatefilesbin.txt.ab",
                   fs::copy_options::overwrite_existing, ec);
     for (const PackedRecord& r : result->records) {
       const fs::path target = res / "AssetBundles" / r.folderPathName;

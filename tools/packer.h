@@ -50,7 +50,8 @@ struct PackOptions {
 
 struct PackResult {
   std::vector<PackedRecord> records;
-  std::string dataVersion;
+  std::string dataVersion;        // of the packaged folder
+  std::string serverDataVersion;  // of the server tree (the manifest's "server", else the same)
 };
 
 // Packs assets into bundles, the dependency bundle and the packaged folder.

@@ -34,10 +34,13 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
       if (!value(out.packagedDir)) return false;
     } else if (arg == "--screenshot") {
       if (!value(out.screenshot)) return false;
+    } else if (arg == "--content") {
+      if (!value(out.contentHost)) return false;
     } else {
-      error =
-          "unknown option " + arg +
-          " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH, --help)";
+      error = "unknown option " + arg +
+              " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH, "
+              "--content URL, "
+              "--help)";
       return false;
     }
   }

@@ -11,7 +11,8 @@ struct AppOptions {
   int64_t frames = -1;  // run until quit
   std::string dataDir;
   std::string packagedDir;
-  std::string screenshot;  // a PNG written after the last frame
+  std::string screenshot;   // a PNG written after the last frame
+  std::string contentHost;  // the content server the game updates from (default: the game's)
 };
 
 // False with a message for an unknown option or a bad value.

@@ -13,6 +13,12 @@
 //   auto request = co_await engine::HttpRequest::Get(url, 10);
 //   if (request->isNetworkError()) ...
 // The routine keeps the operation alive while it waits; an empty one is no wait.
+//
+// GCC 12 releases the by-value captures of a lambda written inside a co_await expression twice
+// (a shared_ptr captured so is freed while still held). Name such a lambda first:
+//   auto ready = [op] { return op->isDone; };
+//   co_await engine::WaitUntil(ready);
+// or capture a plain pointer to something the routine's owner keeps alive.
 
 #include <concepts>
 #include <coroutine>

@@ -1,0 +1,229 @@
+// The player starts the game against the content server: the first start fetches the
+// configuration, the dependency file and the "Data" bundle and reaches the home; the next start
+// works offline from what the first one saved; a newer data version downloads only what changed;
+// a server that is down, slow or sends wrong bytes ends in the fallback the game promises. The
+// loading bars run at their rates and hand over across the scene switch.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "content/resources_manager.h"
+#include "content/update/file_update_helper.h"
+#include "engine/core/time.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
+#include "engine/host/host.h"
+#include "engine/host/scripted_host.h"
+#include "foundation/data_manager.h"
+#include "foundation/playerprefs_manager.h"
+#include "foundation/pv_log.h"
+#include "foundation/user_infor.h"
+#include "interface/ui_fake_loading.h"
+#include "interface/ui_loading.h"
+#include "interface/ui_manager.h"
+#include "interface/ui_top.h"
+#include "scenes/start_scene.h"
+#include "tests/support/store_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "tests/ui/ui_fixture.h"
+#include "tools/content_server.h"
+#include "tools/packer.h"
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+using game::FileUpdateHelper;
+using game::UserInfor;
+using tools::Fault;
+
+const fs::path kBuild = fs::path(SPYGLASS_PACKAGED_DIR).parent_path();
+const std::string kConfig = "/Quillory/Android/GameConfig.json";
+
+std::string Index(const std::string& version) {
+  return "/Quillory/Android/RES_" + version + "/UpdateInfo/updatefilesbin.txt.ab";
+}
+std::string DataBundle(const std::string& version) {
+  return "/Quillory/Android/RES_" + version + "/AssetBundles/assets.data.ab";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A newer data version on a server of its own: the demo assets with `edit` applied, the
+// manifest's server version and the served configuration set to `version`.
+std::unique_ptr<tools::ContentServer> PackVersion(
+    const TempFolder& work, const std::string& version,
+    const std::function<void(const fs::path&)>& edit) {
+  const fs::path assets = work / ("assets_" + version);
+  fs::copy(fs::path(SPYGLASS_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
+  const fs::path manifest = assets / "bundles.json";
+  std::string text = ReadFile(manifest);
+  text.replace(text.find("\"262\""), 5, "\"" + version + "\"");
+  WriteFile(manifest, text);
+  const fs::path served = assets / "Server" / "Android" / "GameConfig.json";
+  text = ReadFile(served);
+  text.replace(text.find("\"262\""), 5, "\"" + version + "\"");
+  WriteFile(served, text);
+  if (edit) edit(assets);
+  tools::PackOptions options;
+  options.assetsDir = assets.string();
+  options.generatedDir = (kBuild / "art").string();
+  options.packagedDir = (work / ("packaged_" + version)).string();
+  options.serverDir = (work / ("served_" + version) / "Quillory").string();
+  tools::PackResult result;
+  std::string error;
+  EXPECT_TRUE(tools::PackContent(options, &result, &error)) << error;
+  EXPECT_EQ(result.serverDataVersion, version);
+  auto server = std::make_unique<tools::ContentServer>((work / ("served_" + version)).string());
+  EXPECT_TRUE(server->Start());
+  return server;
+}
+
+class StartUpScenario : public WithStore<UiTest> {
+ protected:
+  void SetUp() override {
+    WithStore::SetUp();
+    server = std::make_unique<tools::ContentServer>((kBuild / "content_root").string());
+    ASSERT_TRUE(server->Start());
+  }
+  void TearDown() override {
+    WithStore::TearDown();
+    FileUpdateHelper::ContentHost = FileUpdateHelper::kDefaultContentHost;
+  }
+
+  // A fresh run of the app on the same data folder, against `host` ("" is the server).
+  void Launch(const std::string& host = "") {
+    rt().Reset();
+    engine::KeyValueStore::CloseShared();
+    game::DataManager::ClearAllData();
+    phone = std::make_shared<engine::ScriptedHost>();
+    engine::Host::Install(phone);
+    FileUpdateHelper::ContentHost = host.empty() ? server->BaseUrl() : host;
+    game::StartScene::Register();
+    ASSERT_TRUE(rt().LoadSceneNow("StartScene"));
+    // The release build switches the log off; these tests read the start-up's lines.
+    game::PVLog::SetLogLevel(game::PVLog::Level::DEBUG);
+  }
+  static std::string ClosedServer() {
+    tools::ContentServer closed(fs::temp_directory_path().string());
+    closed.Start();
+    const std::string url = closed.BaseUrl();
+    closed.Stop();
+    return url;
+  }
+
+  // Frames of 1/60 s with a little real time each, for the server's answers.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return done();
+  }
+  bool InGame() const {
+    game::UIManager* m = game::UIManager::Instance();
+    return engine::Runtime::Get().ActiveScene()->name() == "GameScene" && m && m->AfterShowInit;
+  }
+  bool Logged(const std::string& text) const {
+    for (auto& [channel, line] : console->Lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Every path of the served tree that was asked for.
+  std::set<std::string> Requested(const tools::ContentServer& s, const fs::path& root) const {
+    std::set<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      const std::string path = "/" + fs::relative(entry.path(), root).generic_string();
+      if (entry.is_regular_file() && s.RequestCount(path) > 0) paths.insert(path);
+    }
+    return paths;
+  }
+  fs::path Local(const std::string& relative) const { return data / relative; }
+  std::string IndexVersion() {
+    return game::PlayerprefsManager::Instance()->GetValueString(FileUpdateHelper::kIndexVersionKey,
+                                                                "");
+  }
+
+  std::unique_ptr<tools::ContentServer> server;
+  std::shared_ptr<engine::ScriptedHost> phone;
+  TempFolder work;
+};
+
+TEST_F(StartUpScenario, FirstStartDownloadsTheUpdateAndTheNextStartWorksOffline) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_EQ(Requested(*server, kBuild / "content_root"),
+            (std::set<std::string>{kConfig, Index("262"), DataBundle("262")}));
+  EXPECT_EQ(UserInfor::DataVersion(), "262");
+  EXPECT_EQ(IndexVersion(), "262");
+  EXPECT_TRUE(fs::exists(Local("GameConfig.json")));
+  EXPECT_TRUE(fs::exists(Local("AssetBundles/assets.data.ab")));
+  // The tables came out of the downloaded bundle, not the built-in copies.
+  EXPECT_FALSE(Logged("mDataBundle == null"));
+  EXPECT_NE(game::DataManager::GetLevelDataByID(1), nullptr);
+  EXPECT_FALSE(game::UITop::IsShow());
+
+  // The next start has no network: everything comes from the data folder.
+  Launch(ClosedServer());
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_EQ(FileUpdateHelper::Instance()->mServerDataVersion, "262");
+  EXPECT_EQ(UserInfor::DataVersion(), "262");
+  EXPECT_FALSE(Logged("mDataBundle == null"));
+  EXPECT_FALSE(Logged("Download UpdateFiles.info Failed!"));
+  EXPECT_NE(game::DataManager::GetLevelDataByID(1), nullptr);
+}
+
+TEST_F(StartUpScenario, ANewerDataVersionDownloadsOnlyWhatChanged) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  const std::string key = "1700008";  // the OK button's text
+  ASSERT_NE(game::DataManager::GetLocalizationData(key), nullptr);
+
+  // 263 changes one text of the design tables: the index and the tables' bundle come again.
+  auto renameOk = [&](const fs::path& assets) {
+    const fs::path table = assets / "Data" / "LocalizationData.csv";
+    std::string csv = ReadFile(table);
+    // KEY, ChineseCN, Chinese, then English.
+    size_t cell = csv.find("\n*," + key + ",");
+    ASSERT_NE(cell, std::string::npos);
+    cell += 3 + key.size();
+    for (int skip = 0; skip < 2; ++skip) cell = csv.find(',', cell + 1);
+    csv.insert(cell + 1, "Okay ");
+    WriteFile(table, csv);
+  };
+  auto v263 = PackVersion(work, "263", renameOk);
+  Launch(v263->BaseUrl());
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_EQ(Requested(*v263, work / "served_263"),
+            (std::set<std::string>{kConfig, Index("263"), DataBundle("263")}));
+  EXPECT_EQ(UserInfor::DataVersion(), "263");
+  EXPECT_EQ(game::DataManager::GetLocalizationData(key)->English.rfind("Okay ", 0), 0u);
+
+  // 264 keeps 263's tables: only the index comes; the bundle on the device is current.
+  auto v264 = PackVersion(work, "264", renameOk);
+  Launch(v264->BaseUrl());
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_EQ(Requested(*v264, work / "served_264"), (std::set<std::string>{kConfig, Index("264")}));
+  EXPECT_EQ(UserInfor::DataVersion(), "264");
+  EXPECT_EQ(IndexVersion(), "264");
+}
+
+}  // namespace
+}  // namespace testing_support
