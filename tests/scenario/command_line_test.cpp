@@ -49,7 +49,8 @@ class CommandLine : public testing::Test {
 TEST_F(CommandLine, HelpListsTheOptionsAndWrongFoldersAreSaidPlainly) {
   EXPECT_EQ(RunGame("--help", work.path() / "help.txt"), 0);
   const std::string help = Read(work.path() / "help.txt");
-  for (const char* option : {"--headless", "--frames", "--data", "--packaged", "--screenshot"})
+  for (const char* option :
+       {"--headless", "--frames", "--data", "--packaged", "--screenshot", "--content"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 
   EXPECT_EQ(RunGame("--headless --frames 1 --packaged " + (work.path() / "none").string(),
@@ -67,8 +68,9 @@ TEST_F(CommandLine, HelpListsTheOptionsAndWrongFoldersAreSaidPlainly) {
 
 TEST_F(CommandLine, AHeadlessRunPhotographsTheHomePage) {
   const fs::path shot = work.path() / "home.png";
-  ASSERT_EQ(RunGame("--headless --frames 60 --screenshot " + shot.string() + " --data " +
-                        (work.path() / "data").string(),
+  // No content server answers: the start-up goes on with the packaged content at once.
+  ASSERT_EQ(RunGame("--headless --frames 240 --content http://127.0.0.1:1 --screenshot " +
+                        shot.string() + " --data " + (work.path() / "data").string(),
                     work.path() / "run.txt"),
             0)
       << Read(work.path() / "run.txt");

@@ -44,7 +44,7 @@ class HomeScreen : public UiTest {
     ASSERT_TRUE(window.OpenOffscreen(kW, kH));
     game::GameScene::Register();
     ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
-    Frames(60);
+    Frames(120);  // the loading overlay fills its bar (100 % at 60 % a second) and closes
     manager = game::UIManager::Instance();
     ASSERT_NE(manager, nullptr);
   }

@@ -33,12 +33,12 @@ TEST_F(PanelScenario, DialogOpensAndClosesByTapsOnTheGameScene) {
   SetScreen(1080, 2340);
   game::GameScene::Register();
   ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
-  Frames(2);
+  Frames(110);
   game::UIManager* m = game::UIManager::Instance();
   ASSERT_NE(m, nullptr);
   ASSERT_TRUE(m->ui_home && m->uibanner);
   EXPECT_TRUE(m->ui_home->gameObject()->activeInHierarchy());
-  // The loading overlay closed by itself once the start-up preloads were done.
+  // The loading overlay closed by itself once its bar was full.
   EXPECT_FALSE(game::UITop::IsShow());
   EXPECT_TRUE(m->AfterShowInit);
   EXPECT_TRUE(m->CanSwipe());

@@ -108,11 +108,12 @@ class StartUpScenario : public WithStore<UiTest> {
   }
 
   // A fresh run of the app on the same data folder, against `host` ("" is the server).
-  void Launch(const std::string& host = "") {
+  void Launch(const std::string& host = "", bool online = true) {
     rt().Reset();
     engine::KeyValueStore::CloseShared();
     game::DataManager::ClearAllData();
     phone = std::make_shared<engine::ScriptedHost>();
+    phone->SetAnswer("CheckNetworkAccess", online ? 1 : 0);
     engine::Host::Install(phone);
     FileUpdateHelper::ContentHost = host.empty() ? server->BaseUrl() : host;
     game::StartScene::Register();
@@ -181,7 +182,7 @@ TEST_F(StartUpScenario, FirstStartDownloadsTheUpdateAndTheNextStartWorksOffline)
   EXPECT_FALSE(game::UITop::IsShow());
 
   // The next start has no network: everything comes from the data folder.
-  Launch(ClosedServer());
+  Launch(ClosedServer(), false);
   ASSERT_TRUE(RunUntil([&] { return InGame(); }));
   EXPECT_EQ(FileUpdateHelper::Instance()->mServerDataVersion, "262");
   EXPECT_EQ(UserInfor::DataVersion(), "262");
@@ -209,6 +210,19 @@ TEST_F(StartUpScenario, ANewerDataVersionDownloadsOnlyWhatChanged) {
     WriteFile(table, csv);
   };
   auto v263 = PackVersion(work, "263", renameOk);
+  // While 263's index cannot be had, the device stays on 262: its index, its addresses and its
+  // tables together.
+  v263->SetFault(Index("263"), {.fault = Fault::NotFound});
+  Launch(v263->BaseUrl());
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_TRUE(Logged("Download UpdateFiles.info Failed!"));
+  EXPECT_EQ(FileUpdateHelper::Instance()->mServerDataVersion, "262");
+  EXPECT_EQ(Requested(*v263, work / "served_263"), (std::set<std::string>{kConfig, Index("263")}));
+  EXPECT_EQ(UserInfor::DataVersion(), "262");
+  EXPECT_FALSE(Logged("mDataBundle == null"));
+  EXPECT_EQ(game::DataManager::GetLocalizationData(key)->English, "OK");
+
+  v263->ClearFaults();
   Launch(v263->BaseUrl());
   ASSERT_TRUE(RunUntil([&] { return InGame(); }));
   EXPECT_EQ(Requested(*v263, work / "served_263"),
@@ -223,6 +237,131 @@ TEST_F(StartUpScenario, ANewerDataVersionDownloadsOnlyWhatChanged) {
   EXPECT_EQ(Requested(*v264, work / "served_264"), (std::set<std::string>{kConfig, Index("264")}));
   EXPECT_EQ(UserInfor::DataVersion(), "264");
   EXPECT_EQ(IndexVersion(), "264");
+}
+
+// Whatever the server does wrong, the start reaches the home on what the device has, and
+// nothing it sent replaces a good copy.
+TEST_F(StartUpScenario, AServerDownSlowOrWrongEndsInTheFallback) {
+  struct Case {
+    const char* what;
+    std::string path;  // the faulty path; empty: no server at all
+    tools::FaultRule rule;
+    const char* storedVersion;  // the data version stored at the end of the start
+    const char* line;           // what the start says about it
+    const char* keptConfig;     // the data version the configuration on the device names
+  };
+  const Case cases[] = {
+      {"server down", "", {}, "261", "Download Fail=", "261"},
+      // The late document is saved for the next start.
+      {"configuration slow",
+       kConfig,
+       {.fault = Fault::Slow, .delayMs = 1500},
+       "261",
+       "save config file:",
+       "262"},
+      {"configuration garbled",
+       kConfig,
+       {.fault = Fault::WrongBytes},
+       "261",
+       "is no configuration; the copy on the device stays",
+       "261"},
+      {"configuration 500", kConfig, {.fault = Fault::ServerError}, "261", "Download Fail=", "261"},
+      {"index garbled",
+       Index("262"),
+       {.fault = Fault::WrongBytes},
+       "",
+       "holds no dependency file; the index on the device stays",
+       "262"},
+      {"index cut off",
+       Index("262"),
+       {.fault = Fault::CutOff, .cutAfter = 10},
+       "",
+       "Download UpdateFiles.info Failed!",
+       "262"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(data.path());
+    fs::create_directories(data.path());
+    server->ClearFaults();
+    if (!c.path.empty()) server->SetFault(c.path, c.rule);
+    Launch(c.path.empty() ? ClosedServer() : "", !c.path.empty());
+    ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+    EXPECT_TRUE(Logged(c.line));
+    EXPECT_EQ(UserInfor::DataVersion(), c.storedVersion);
+    // The packaged content serves, with the built-in tables, and nothing of 262 was fetched.
+    EXPECT_EQ(FileUpdateHelper::Instance()->mServerDataVersion, "261");
+    EXPECT_EQ(server->RequestCount(DataBundle("262")), 0);
+    EXPECT_TRUE(Logged("mDataBundle == null"));
+    EXPECT_NE(game::DataManager::GetLevelDataByID(1), nullptr);
+    EXPECT_EQ(IndexVersion(), "");
+    const std::string kept = "\"Base\": \"" + std::string(c.keptConfig) + "\"";
+    EXPECT_TRUE(RunUntil(
+        [&] { return ReadFile(Local("GameConfig.json")).find(kept) != std::string::npos; }, 20000));
+  }
+}
+
+// A "Data" bundle that cannot be had keeps the start on its loading screen, trying again every
+// 3 s, until one arrives.
+TEST_F(StartUpScenario, AFailedDataBundleIsRetriedEveryThreeSecondsUntilItArrives) {
+  server->SetFault(DataBundle("262"), {.fault = Fault::WrongBytes});
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return server->RequestCount(DataBundle("262")) == 3; }));
+  EXPECT_EQ(engine::Runtime::Get().ActiveScene()->name(), "StartScene");
+  EXPECT_TRUE(Logged("LoadProfile data result: error, ShowPOP Retry"));
+  EXPECT_TRUE(Logged("md5 mismatch"));
+  EXPECT_FALSE(fs::exists(Local("AssetBundles/assets.data.ab")));
+  // Without a stored version the packaged one is stored; the bar never showed.
+  EXPECT_EQ(UserInfor::DataVersion(), "261");
+  EXPECT_FALSE(game::UILoading::Instance()->ShowLoadBar);
+  const double failedAt = engine::Time::GameTime();
+  server->ClearFaults();
+  ASSERT_TRUE(RunUntil([&] { return server->RequestCount(DataBundle("262")) == 4; }));
+  EXPECT_NEAR(engine::Time::GameTime() - failedAt, 3.0, 0.5);
+  ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_EQ(UserInfor::DataVersion(), "262");
+  EXPECT_FALSE(Logged("mDataBundle == null"));
+}
+
+// One bar from 0 to 100 %: 60 % a second of real time to 80 %, 20 % a second while the game
+// scene loads (never past 96 %), then the overlay goes on from there at 60 % a second of game
+// time and closes at 100 %.
+TEST_F(StartUpScenario, TheLoadingBarsRunAtTheirRatesAcrossTheSceneSwitch) {
+  Launch(ClosedServer(), false);
+  engine::Time::SetTimeScale(0.5f);  // game time at half speed: only the second bar slows
+  ASSERT_TRUE(RunUntil([&] { return game::UILoading::Instance()->ShowLoadBar; }));
+  game::UILoading* bar = game::UILoading::Instance();
+  Frames(30);
+  EXPECT_NEAR(bar->loadingProgress, 30, 1.01f);
+  EXPECT_NEAR(bar->LoadSlider->value(), 0.30f, 0.011f);
+  float last = 0;
+  int frames = 0;
+  while (engine::Runtime::Get().ActiveScene()->name() == "StartScene" && frames < 200) {
+    last = game::UILoading::Instance()->loadingProgress;
+    EXPECT_LE(last, 96.4f);
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_GE(last, 80);
+  EXPECT_NEAR(frames, 50 + 1, 2);  // 30 % to go at 1 % a frame, then one frame of loading
+  // The overlay shows what the start-up bar reached, then rises 0.5 % a frame.
+  game::UIManager* m = game::UIManager::Instance();
+  ASSERT_NE(m, nullptr);
+  auto* overlay = dynamic_cast<game::UIFakeLoading*>(m->uifakeloading.Get());
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(game::UITop::IsShow());
+  const float carried = game::UIFakeLoading::loadingProgress;
+  EXPECT_NEAR(carried, last, 1.0f);
+  frames = 0;
+  while (game::UITop::IsShow() && frames < 400) {
+    EXPECT_LE(static_cast<float>(game::UIFakeLoading::loadingProgress), 100.0f);
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, (100 - carried) / 0.5f, 2);
+  EXPECT_EQ(overlay->LoadSliderLabel->text(), "100%");
+  EXPECT_TRUE(m->AfterShowInit);
+  EXPECT_FALSE(overlay->gameObject()->activeSelf());
 }
 
 }  // namespace
