@@ -22,6 +22,7 @@
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
+#include "engine/present/window.h"
 #include "foundation/data_manager.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
@@ -362,6 +363,38 @@ TEST_F(StartUpScenario, TheLoadingBarsRunAtTheirRatesAcrossTheSceneSwitch) {
   EXPECT_EQ(overlay->LoadSliderLabel->text(), "100%");
   EXPECT_TRUE(m->AfterShowInit);
   EXPECT_FALSE(overlay->gameObject()->activeSelf());
+}
+
+// What the player sees: the logo alone while the update runs, then the bar filling up under it
+// with its percentage, on the start-up screen and on into the game scene's overlay.
+TEST_F(StartUpScenario, TheStartScreenShowsTheLogoThenTheBarFillingUp) {
+  constexpr int kW = 540, kH = 960;
+  engine::DesktopWindow window;
+  ASSERT_TRUE(window.OpenOffscreen(kW, kH));
+  Launch(ClosedServer(), false);
+  // How far along the bar's middle row the green fill reaches (the label sits on top of it).
+  auto filled = [&](const char* name) {
+    window.Present();
+    const std::vector<uint8_t> rgba = window.ReadPixels();
+    if (const char* dir = std::getenv("SPYGLASS_SHOTS"))
+      window.SaveScreenshot(std::string(dir) + "/" + name + ".png");
+    const int y = kH - 1 - (kH / 2 - 210);  // the bar's middle, top row first
+    int end = 96;
+    for (int x = 96; x < 444; ++x) {
+      const uint8_t* px = &rgba[(static_cast<size_t>(y) * kW + x) * 4];
+      if (px[1] > px[0] + 40 && px[1] > px[2] + 40) end = x + 1;
+    }
+    return (end - 96) / 348.0f;
+  };
+  Frames(2);
+  EXPECT_EQ(filled("startup_logo"), 0);
+  ASSERT_TRUE(RunUntil([&] { return game::UILoading::Instance()->ShowLoadBar; }));
+  Frames(40);
+  EXPECT_NEAR(filled("startup_bar"), game::UILoading::Instance()->loadingProgress / 100, 0.04f);
+  ASSERT_TRUE(RunUntil([&] { return engine::Runtime::Get().ActiveScene()->name() == "GameScene"; }));
+  Frames(5);
+  EXPECT_NEAR(filled("startup_overlay"), game::UIFakeLoading::loadingProgress / 100, 0.04f);
+  EXPECT_GT(filled("startup_overlay"), 0.8f);
 }
 
 }  // namespace
