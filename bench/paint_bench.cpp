@@ -34,7 +34,7 @@ void PaintHome(benchmark::State& state) {
   game::DataManager::InitData(nullptr);
   game::GameScene::Register();
   rt.LoadSceneNow("GameScene");
-  for (int i = 0; i < 60; ++i) rt.Step(1.0f / 60.0f);
+  for (int i = 0; i < 120; ++i) rt.Step(1.0f / 60.0f);  // the loading overlay fills and goes
   window.Present();  // glyphs and pictures are uploaded once, as in the window's first frame
   for (auto _ : state) window.Present();
   rt.Quit();

@@ -80,6 +80,7 @@ int32_t CompositeOf(const std::string& name) {
 bool CopyTree(const fs::path& from, const fs::path& to, std::string* error) {
   std::error_code ec;
   if (!fs::is_directory(from, ec)) return true;
+  fs::create_directories(to, ec);
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec) {
     *error = "cannot copy " + from.string() + ": " + ec.message();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/content/zip_archive.h"
 #include "engine/data/hash.h"
+#include "foundation/game_setting_data.h"
 #include "tests/support/content_server.h"
 
 namespace {
@@ -122,6 +125,68 @@ TEST(PackerTest, BadManifestsAreRefused) {
     EXPECT_FALSE(tools::PackContent(options, &result, &error)) << manifest;
     EXPECT_FALSE(error.empty());
   }
+}
+
+// The server may serve a newer data version than the packaged one, in the other index form;
+// the configuration documents may name only versions packed beside them.
+TEST(PackerTest, TheServerGetsItsOwnDataVersionAndTheDocumentsMustMatch) {
+  test_support::ScratchFolder work;
+  work.Write("assets/bundles.json", R"({"dataVersion": "7",
+      "server": {"dataVersion": "8", "depForm": "text"},
+      "bundles": [{"asset": "Data", "short": "data", "onDemand": true}]})");
+  work.Write("assets/Data/LevelData.csv", "*,ID\n*,1\n");
+  work.Write("assets/Packaged/GameConfig.json", R"({"versionDic": {"Base": "7", "1.01": "3"}})");
+  work.Write("assets/Server/Android/GameConfig.json", R"({"versionDic": {"Base": "8"}})");
+  tools::PackOptions options{(work / "assets").string(), (work / "packaged").string(),
+                             (work / "server").string(), tools::DepForm::Binary, ""};
+  tools::PackResult result;
+  std::string error;
+  ASSERT_TRUE(tools::PackContent(options, &result, &error)) << error;
+  EXPECT_EQ(result.dataVersion, "7");
+  EXPECT_EQ(result.serverDataVersion, "8");
+  auto form = [](const fs::path& bundle) {
+    auto zip = engine::ZipArchive::OpenFile(bundle.string());
+    if (!zip) return std::string();
+    auto bytes = zip->Read("updatefilesbin.txt");
+    return bytes ? std::string(bytes->begin(), bytes->begin() + 4) : std::string();
+  };
+  EXPECT_EQ(form(work / "packaged/UpdateInfo/updatefilesbin.txt.ab"), "ABDB");
+  EXPECT_EQ(form(work / "server/Android/RES_8/UpdateInfo/updatefilesbin.txt.ab"), "ABDT");
+  EXPECT_TRUE(fs::exists(work / "server/Android/RES_8/AssetBundles/assets.data.ab"));
+  EXPECT_FALSE(fs::exists(work / "server/Android/RES_7"));
+  EXPECT_TRUE(fs::exists(work / "server/Android/GameConfig.json"));
+
+  const char* wrong[][2] = {
+      {"assets/Packaged/GameConfig.json", R"({"versionDic": {"Base": "8"}})"},
+      {"assets/Server/Android/GameConfig.json", R"({"versionDic": {"Base": "8", "1.21": "7"}})"},
+      {"assets/Server/Android/GameConfig.json", R"({"versionDic": {"Base": 8}})"},
+      {"assets/Server/Android/GameConfig.json", "not json"},
+  };
+  for (const auto& [file, text] : wrong) {
+    work.Write("assets/Packaged/GameConfig.json", R"({"versionDic": {"Base": "7"}})");
+    work.Write("assets/Server/Android/GameConfig.json", R"({"versionDic": {"Base": "8"}})");
+    work.Write(file, text);
+    error.clear();
+    EXPECT_FALSE(tools::PackContent(options, &result, &error)) << text;
+    EXPECT_NE(error.find("GameConfig.json"), std::string::npos) << error;
+  }
+}
+
+// The demo content: the packaged copy serves the app's built-in data version, and the served
+// copy the version the build put on the test server.
+TEST(PackerTest, TheDemoContentsVersionsAgreeWithTheApp) {
+  const fs::path build = fs::path(SPYGLASS_PACKAGED_DIR).parent_path();
+  auto base = [](const fs::path& config) {
+    std::ifstream in(config);
+    const auto doc = nlohmann::json::parse(in, nullptr, false);
+    return doc.is_object() ? doc["versionDic"].value("Base", "") : std::string();
+  };
+  EXPECT_EQ(base(fs::path(SPYGLASS_PACKAGED_DIR) / "GameConfig.json"),
+            game::GameSettingData::LocalDataVersion);
+  const std::string served = base(build / "content_root/Quillory/Android/GameConfig.json");
+  EXPECT_NE(served, game::GameSettingData::LocalDataVersion);
+  EXPECT_TRUE(fs::exists(build / "content_root/Quillory/Android" / ("RES_" + served) /
+                         "AssetBundles/assets.data.ab"));
 }
 
 }  // namespace
