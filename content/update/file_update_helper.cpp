@@ -105,6 +105,7 @@ bool MoveOver(const std::string& from, const std::string& to) {
 // ---- the profile load ----
 
 void FileUpdateHelper::LoadProfile(std::function<void(bool)> onLoaded) {
+  engine::InstallHttpPolling();
   const uint64_t generation = ++loadGeneration_;
   onDataBundleLoaded = std::move(onLoaded);
   needUpgradeData = false;

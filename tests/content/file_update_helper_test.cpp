@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +14,7 @@
 #include "foundation/game_setting_data.h"
 #include "foundation/user_infor.h"
 #include "tests/support/content_server.h"
+#include "tests/support/host_events.h"
 #include "tests/support/store_fixture.h"
 
 namespace {
@@ -202,6 +204,9 @@ TEST_F(FileUpdateHelperTest, TestGroupsAreDrawnOnceForNewPlayersAndKept) {
   EXPECT_EQ(UserInfor::ABVersion(), "NoAB");
   EXPECT_FALSE(UserInfor::IsVersionB());
   EXPECT_EQ(UserInfor::ABLocalVersion(), "FindCat1.22");
+  const auto events = testing_support::AnalyticsEvents(*host);
+  EXPECT_NE(std::find(events.begin(), events.end(), "LoginState|LoginState_param|NoNetwork"),
+            events.end());
 
   // A returning player who was never in either test stays out of both.
   rt().Reset();

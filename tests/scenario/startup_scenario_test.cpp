@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "content/picture_manager.h"
 #include "content/resources_manager.h"
 #include "content/update/file_update_helper.h"
 #include "engine/core/time.h"
@@ -27,6 +28,7 @@
 #include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
 #include "foundation/user_infor.h"
+#include "interface/game_load_manager.h"
 #include "interface/ui_fake_loading.h"
 #include "interface/ui_loading.h"
 #include "interface/ui_manager.h"
@@ -182,9 +184,17 @@ TEST_F(StartUpScenario, FirstStartDownloadsTheUpdateAndTheNextStartWorksOffline)
   EXPECT_NE(game::DataManager::GetLevelDataByID(1), nullptr);
   EXPECT_FALSE(game::UITop::IsShow());
 
-  // The next start has no network: everything comes from the data folder.
+  // The restart notification makes the picture cache set itself up again.
+  EXPECT_TRUE(game::PictureManager::Instance()->isInit);
+  game::GameLoadManager::OnGameRestart().Invoke();
+  EXPECT_FALSE(game::PictureManager::Instance()->isInit);
+
+  // The next start has no network: everything comes from the data folder. The phone now
+  // speaks Spanish, and so does the game.
   Launch(ClosedServer(), false);
+  phone->language = "es";
   ASSERT_TRUE(RunUntil([&] { return InGame(); }));
+  EXPECT_EQ(UserInfor::Localization(), game::LocalizationType::es);
   EXPECT_EQ(FileUpdateHelper::Instance()->mServerDataVersion, "262");
   EXPECT_EQ(UserInfor::DataVersion(), "262");
   EXPECT_FALSE(Logged("mDataBundle == null"));
