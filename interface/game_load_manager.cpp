@@ -59,16 +59,14 @@ void GameLoadManager::QualityInit() {
       s.antiAliasing = 0;
       break;
     case Quality::Low:
-      s.targetFrameRate = 50;
-      s.masterTextureLimit = 2;
-      s.antiAliasing = 0;
-      break;
     case Quality::Worst:
       s.targetFrameRate = 50;
       s.masterTextureLimit = 2;
       s.antiAliasing = 0;
-      s.anisotropicFiltering = false;
-      s.skinWeights = 2;
+      if (QualityManager::CurrentQuality() == Quality::Worst) {
+        s.anisotropicFiltering = false;
+        s.skinWeights = 2;
+      }
       break;
     case Quality::None:
       s.targetFrameRate = 50;
