@@ -56,8 +56,8 @@ TEST_F(LoadingTest, TheDeviceClassSetsFrameRateAndPictureQualityOncePerRun) {
   };
   for (const Case& c : {Case{300, 50, 2, false, 2}, Case{800, 50, 2, true, 4},
                         Case{1500, 50, 1, true, 4}, Case{4096, 60, 0, true, 4}}) {
-    testing_support::StartOnDevice({.api = 29, .screenHeight = 1920, .memoryMB = c.memoryMB,
-                                    .graphicsMB = 2048});
+    testing_support::StartOnDevice(
+        {.api = 29, .screenHeight = 1920, .memoryMB = c.memoryMB, .graphicsMB = 2048});
     Driver();
     const engine::AppSettings& s = engine::Application::Settings();
     EXPECT_EQ(s.targetFrameRate, c.frameRate) << c.memoryMB;

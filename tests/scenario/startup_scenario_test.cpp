@@ -401,7 +401,8 @@ TEST_F(StartUpScenario, TheStartScreenShowsTheLogoThenTheBarFillingUp) {
   ASSERT_TRUE(RunUntil([&] { return game::UILoading::Instance()->ShowLoadBar; }));
   Frames(40);
   EXPECT_NEAR(filled("startup_bar"), game::UILoading::Instance()->loadingProgress / 100, 0.04f);
-  ASSERT_TRUE(RunUntil([&] { return engine::Runtime::Get().ActiveScene()->name() == "GameScene"; }));
+  ASSERT_TRUE(
+      RunUntil([&] { return engine::Runtime::Get().ActiveScene()->name() == "GameScene"; }));
   Frames(5);
   EXPECT_NEAR(filled("startup_overlay"), game::UIFakeLoading::loadingProgress / 100, 0.04f);
   EXPECT_GT(filled("startup_overlay"), 0.8f);
