@@ -146,7 +146,10 @@ bool FileUpdateHelper::NeedCheckConfigData() {
 void FileUpdateHelper::OnConfigDownloaded(uint64_t generation, bool ok) {
   const std::string local = LocalConfigPath();
   const std::string downloaded = local + kDownloadSuffix;
-  if (ok) {
+  if (ok && !engine::Files::Exists(downloaded)) {
+    // Two attempts shared the download; the first to hear of it has put it in place.
+    ok = engine::Files::Exists(local);
+  } else if (ok) {
     const auto text = engine::Files::ReadText(downloaded);
     const bool reads =
         text && MessageParser::ParseMessage<ConfigData>(*text, false, "read configData");
@@ -328,9 +331,11 @@ void FileUpdateHelper::ContinueUpdateFile() {
 }
 
 void FileUpdateHelper::OnUpdateFileDownloaded(uint64_t generation, bool ok) {
+  // A superseded load leaves the file to the load that runs now.
+  if (!Current(generation)) return;
   const std::string path = LocalUpdateFilePath();
   const std::string downloaded = path + kDownloadSuffix;
-  if (ok && Current(generation)) {
+  if (ok) {
     if (!HoldsDependencyFile(downloaded)) {
       engine::Console::Error("The downloaded " + std::string(UpdateFileName) +
                              " holds no dependency file; the index on the device stays");
@@ -340,7 +345,7 @@ void FileUpdateHelper::OnUpdateFileDownloaded(uint64_t generation, bool ok) {
     }
   }
   if (engine::Files::Exists(downloaded)) engine::Files::Delete(downloaded);
-  if (Current(generation)) OnUpdateFileDone(ok);
+  OnUpdateFileDone(ok);
 }
 
 std::string FileUpdateHelper::IndexVersionOnDevice() {

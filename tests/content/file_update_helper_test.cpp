@@ -8,10 +8,12 @@
 
 #include "content/bundles/asset_bundle_data.h"
 #include "content/update/config_data.h"
+#include "engine/core/time.h"
 #include "engine/data/files.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
 #include "foundation/game_setting_data.h"
+#include "foundation/pv_log.h"
 #include "foundation/user_infor.h"
 #include "tests/support/content_server.h"
 #include "tests/support/host_events.h"
@@ -293,6 +295,29 @@ TEST_F(FileUpdateHelperTest, AnEarlierAttemptsFallbackNeverFiresIntoALaterOne) {
   Frames(160);  // the second attempt's own, at 8 s
   EXPECT_TRUE(f->isHavaLoadConfig);
   served.server().Stop();
+}
+
+// A document still on its way when the start tries again is shared by both attempts; it is
+// put in place once and taken by the attempt that runs.
+TEST_F(FileUpdateHelperTest, TwoAttemptsShareOneDownloadOfTheDocument) {
+  test_support::ServedFolder served;
+  served.Write("Quillory/Android/GameConfig.json", R"({"versionDic": {"Base": "261"}})");
+  served.server().SetFault("/Quillory/Android/GameConfig.json",
+                           {.fault = tools::Fault::Slow, .delayMs = 300});
+  FileUpdateHelper::ContentHost = served.server().BaseUrl();
+  game::PVLog::SetLogLevel(game::PVLog::Level::DEBUG);
+  auto* f = FileUpdateHelper::Instance();
+  f->LoadProfile(nullptr);
+  Frames(60);
+  f->LoadProfile(nullptr);
+  ASSERT_TRUE(
+      test_support::PumpUntil([&] { return f->isHavaLoadConfig; }, [&] { Frames(1); }, 5000));
+  EXPECT_LT(engine::Time::GameTime(), 6.0);  // before the second attempt's own fallback
+  EXPECT_EQ(served.server().RequestCount("/Quillory/Android/GameConfig.json"), 1);
+  EXPECT_TRUE(console->ContainsSubstring("Config Data Download:True"));
+  EXPECT_FALSE(console->ContainsSubstring("is no configuration"));
+  EXPECT_NE(engine::Files::ReadText(data / "GameConfig.json")->find("261"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data / "GameConfig.json.download"));
 }
 
 }  // namespace
