@@ -88,7 +88,7 @@ class CloudScenario : public WithStore<UiTest> {
 
     game::GameScene::Register();
     ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
-    Frames(10);
+    Frames(110);  // the loading overlay fills its bar and closes
     manager = UIManager::Instance();
     ASSERT_NE(manager, nullptr);
     cloud = dynamic_cast<game::UICloud*>(manager->ui_cloud.Get());
