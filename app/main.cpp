@@ -23,6 +23,7 @@
 #include "engine/data/kv_store.h"
 #include "engine/host/desktop_host.h"
 #include "engine/host/host.h"
+#include "engine/net/http_request.h"
 #include "engine/present/audio_output.h"
 #include "engine/present/window.h"
 #include "interface/interface_registration.h"
@@ -143,7 +144,9 @@ int main(int argc, char** argv) {
       rt.Step(engine::Application::FrameStep());
     }
     if (rt.QuitRequested() || stopRequested) break;
-    if (paced) {
+    // A counted run steps as fast as it can, but not past requests in flight: their answers
+    // come in real time, so a download takes as many frames here as it would on a phone.
+    if (paced || engine::HttpPoller::Shared().InFlight() > 0) {
       // The frame rate the start-up chose for the device class.
       next +=
           std::chrono::microseconds(static_cast<int64_t>(engine::Application::FrameStep() * 1e6f));
@@ -152,6 +155,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(next);
       else
         next = now;  // a slow frame is not caught up with a burst
+    } else {
+      next = std::chrono::steady_clock::now();
     }
   }
   int rc = 0;

@@ -1,5 +1,5 @@
-// The game as a newcomer runs it: `spyglass --help`, a wrong folder, and a headless run that
-// writes a screenshot of the home page.
+// The game as a newcomer runs it: `spyglass --help`, a wrong folder, and headless runs that
+// write a screenshot of the home page, offline and against a content server that is slow.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/temp_folder.h"
+#include "tools/content_server.h"
 
 namespace {
 
@@ -66,14 +67,8 @@ TEST_F(CommandLine, HelpListsTheOptionsAndWrongFoldersAreSaidPlainly) {
   EXPECT_NE(Read(work.path() / "data.txt").find("progress will not be saved"), std::string::npos);
 }
 
-TEST_F(CommandLine, AHeadlessRunPhotographsTheHomePage) {
-  const fs::path shot = work.path() / "home.png";
-  // No content server answers: the start-up goes on with the packaged content at once.
-  ASSERT_EQ(RunGame("--headless --frames 240 --content http://127.0.0.1:1 --screenshot " +
-                        shot.string() + " --data " + (work.path() / "data").string(),
-                    work.path() / "run.txt"),
-            0)
-      << Read(work.path() / "run.txt");
+// The screenshot shows the home page: many colours, the blue bottom bar, the light sky.
+void ExpectHomePage(const fs::path& shot) {
   const std::string png = Read(shot);
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
@@ -93,6 +88,37 @@ TEST_F(CommandLine, AHeadlessRunPhotographsTheHomePage) {
   const unsigned char* sky = px + (240 * w + w / 2) * 4;
   EXPECT_GT(sky[2], 200);
   stbi_image_free(px);
+}
+
+TEST_F(CommandLine, AHeadlessRunPhotographsTheHomePage) {
+  const fs::path shot = work.path() / "home.png";
+  // No content server answers: the start-up goes on with the packaged content at once.
+  ASSERT_EQ(RunGame("--headless --frames 120 --content http://127.0.0.1:1 --screenshot " +
+                        shot.string() + " --data " + (work.path() / "data").string(),
+                    work.path() / "run.txt"),
+            0)
+      << Read(work.path() / "run.txt");
+  ExpectHomePage(shot);
+}
+
+TEST_F(CommandLine, ACountedRunWaitsForASlowServerInsteadOfOutrunningIt) {
+  // The configuration answers after 400 ms of real time. Stepping frames as fast as they go,
+  // the run would spend its frames long before the answer and give up on the server; a run
+  // that keeps requests in real time gets the document, stores it and opens the home page.
+  tools::ContentServer server((Game().parent_path() / "content_root").string());
+  ASSERT_TRUE(server.Start());
+  const std::string config = "/Quillory/Android/GameConfig.json";
+  server.SetFault(config, {.fault = tools::Fault::Slow, .delayMs = 400});
+  const fs::path shot = work.path() / "home.png";
+  const fs::path data = work.path() / "data";
+  ASSERT_EQ(RunGame("--headless --frames 200 --content " + server.BaseUrl() + " --screenshot " +
+                        shot.string() + " --data " + data.string(),
+                    work.path() / "run.txt"),
+            0)
+      << Read(work.path() / "run.txt");
+  EXPECT_EQ(server.RequestCount(config), 1);
+  EXPECT_TRUE(fs::exists(data / "GameConfig.json")) << Read(work.path() / "run.txt");
+  ExpectHomePage(shot);
 }
 
 }  // namespace
