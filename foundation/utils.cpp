@@ -29,12 +29,7 @@ std::string Utils::ReverseRTLString(const std::string& str) {
 }
 
 std::string Utils::GetUnixTimestamp() {
-  // Local and UTC are read one after the other, so their difference is the offset less a
-  // sliver of time; offsets are whole minutes, so the nearest second is the offset.
-  engine::DateTime utc = engine::Clock::UtcNow();
-  engine::TimeSpan offset = engine::Clock::Now() - utc;
-  int64_t offsetSeconds = std::llround(offset.TotalSeconds());
-  return std::to_string(utc.ToUnixSeconds() - offsetSeconds);
+  return std::to_string(engine::Clock::UtcNow().ToUnixSeconds());
 }
 
 engine::DateTime Utils::GetUnixTimeStampToDateTime(double unixTimeStamp) {

@@ -19,7 +19,7 @@ class Utils {
   // the Hebrew and Arabic presentation forms.
   static bool HasRTL(char32_t c);
 
-  // Unix seconds less the device's UTC offset, as decimal text.
+  // Whole seconds since 1 January 1970 00:00 UTC, as decimal text, whatever the device's zone.
   static std::string GetUnixTimestamp();
   // 1 January 1970 00:00:00 (UTC) plus the seconds, kept within the calendar's range.
   static engine::DateTime GetUnixTimeStampToDateTime(double unixTimeStamp);

@@ -55,17 +55,18 @@ TEST(UtilsTest, RightToLeftReversal) {
 
 TEST(UtilsTest, UnixTimes) {
   engine::Clock::SetFollowsFrames(false);
-  engine::Clock::Set(*engine::DateTime::FromParts(2024, 3, 1, 12, 0, 0));
-  engine::Clock::SetUtcOffset(engine::TimeSpan::FromHours(2));
-  // 10:00 UTC on that day, less two hours.
+  // 12:00 local two hours east of UTC is 10:00 UTC: the stamp is the same wherever the
+  // device is.
   int64_t utc = engine::DateTime::FromParts(2024, 3, 1, 10, 0, 0)->ToUnixSeconds();
-  EXPECT_EQ(Utils::GetUnixTimestamp(), std::to_string(utc - 7200));
+  for (int hours : {2, 0, -5}) {
+    engine::Clock::SetUtcOffset(engine::TimeSpan::FromHours(hours));
+    engine::Clock::Set(*engine::DateTime::FromParts(2024, 3, 1, 10 + hours, 0, 0));
+    EXPECT_EQ(Utils::GetUnixTimestamp(), std::to_string(utc)) << hours;
+  }
   engine::Clock::Unset();
-  // On the machine's clock local and UTC are read apart; the offset still comes out whole.
-  int64_t offset = std::llround((engine::Clock::Now() - engine::Clock::UtcNow()).TotalSeconds());
-  int64_t before = engine::Clock::UtcNow().ToUnixSeconds() - offset;
+  int64_t before = engine::Clock::UtcNow().ToUnixSeconds();
   int64_t stamp = std::stoll(Utils::GetUnixTimestamp());
-  int64_t after = engine::Clock::UtcNow().ToUnixSeconds() - offset;
+  int64_t after = engine::Clock::UtcNow().ToUnixSeconds();
   EXPECT_GE(stamp, before);
   EXPECT_LE(stamp, after);
   EXPECT_EQ(Utils::GetUnixTimeStampToDateTime(86400.5).ToIsoString(), "1970-01-02T00:00:00.5");
