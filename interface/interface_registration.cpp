@@ -2,11 +2,19 @@
 
 #include "content/content_registration.h"
 #include "engine/content/object_template.h"
+#include "interface/anima_item.h"
+#include "interface/animation_tool.h"
 #include "interface/click_listener.h"
 #include "interface/event_trigger_listener.h"
 #include "interface/fly_item.h"
 #include "interface/image_loading_ui.h"
 #include "interface/item_effect_move.h"
+#include "interface/nested_scroll_rect.h"
+#include "interface/skeletal_anima_controller.h"
+#include "interface/skeletal_anima_item.h"
+#include "interface/skeletal_event_controller.h"
+#include "interface/skeletal_event_v2_controller.h"
+#include "interface/tips_info_popup.h"
 #include "interface/ui_ad_loading.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_base.h"
@@ -17,12 +25,14 @@
 #include "interface/ui_fake_loading.h"
 #include "interface/ui_game_ad.h"
 #include "interface/ui_loading.h"
+#include "interface/ui_particle_scale.h"
 #include "interface/ui_pos_change.h"
 #include "interface/ui_rate.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_toast_item.h"
 #include "interface/ui_top.h"
 #include "interface/ui_upgrade.h"
+#include "interface/ui_wrap_controller.h"
 
 namespace game {
 
@@ -53,6 +63,16 @@ void RegisterInterfaceComponents() {
   ComponentRegistry::Register<SingleFlyItemEffect>("SingleFlyItemEffect");
   ComponentRegistry::Register<UIEffectManager>("UIEffectManager");
   RegisterContentComponents();
+  ComponentRegistry::Register<UIWrapController>("UIWrapController");
+  ComponentRegistry::Register<NestedScrollRect>("NestedScrollRect");
+  ComponentRegistry::Register<TipsInfoPopup>("TipsInfoPopup");
+  ComponentRegistry::Register<UIParticleScale>("UIParticleScale");
+  ComponentRegistry::Register<AnimationTool>("AnimationTool");
+  ComponentRegistry::Register<SkeletalAnimaController>("SkeletalAnimaController");
+  ComponentRegistry::Register<SkeletalAnimaItem>("SkeletalAnimaItem");
+  ComponentRegistry::Register<SkeletalEventController>("SkeletalEventController");
+  ComponentRegistry::Register<SkeletalEventV2Controller>("SkeletalEventV2Controller");
+  ComponentRegistry::Register<AnimaItem>("AnimaItem");
 }
 
 }  // namespace game

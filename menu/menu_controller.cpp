@@ -8,6 +8,7 @@
 #include "features/mission_controller.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
+#include "interface/nested_scroll_rect.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_btn_item.h"
 #include "menu/ui_setting.h"
@@ -111,6 +112,9 @@ void MenuController::Awake() {
   backListener_ = UIManager::OnBackKeyUnclaimed().AddListener([this] {
     if (Instance() == this) ClickSystemBackBtn();
   });
+  swipeListener_ = NestedScrollRect::OnMenuSwipe().AddListener([this](bool on) {
+    if (Instance() == this) isSwipeEnable = on;
+  });
   relayoutListener_ = UIManager::OnRelayout().AddListener([this](engine::Vec2 size) {
     if (Instance() != this) return;
     ChangeSize(size, true);
@@ -122,6 +126,7 @@ void MenuController::OnDestroy() {
   MissionController::OnMissionsLoaded().RemoveListener(missionsListener_);
   UIManager::OnBackKeyUnclaimed().RemoveListener(backListener_);
   UIManager::OnRelayout().RemoveListener(relayoutListener_);
+  NestedScrollRect::OnMenuSwipe().RemoveListener(swipeListener_);
   SingletonScene<MenuController>::OnDestroy();
 }
 

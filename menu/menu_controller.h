@@ -88,7 +88,8 @@ class MenuController : public SingletonScene<MenuController> {
   bool isSwipeEnable = true;  // the nested lists turn it off while they scroll
 
  protected:
-  // Listens for the day's missions, the unclaimed back key and the manager's relayout.
+  // Listens for the day's missions, the unclaimed back key, the manager's relayout and the
+  // nested lists' swipe switch.
   void Awake() override;
   void OnDestroy() override;
   void Start() override;  // binds the settings button and shows the coins
@@ -101,6 +102,7 @@ class MenuController : public SingletonScene<MenuController> {
   int missionsListener_ = 0;
   int backListener_ = 0;
   int relayoutListener_ = 0;
+  int swipeListener_ = 0;
 };
 
 }  // namespace game
