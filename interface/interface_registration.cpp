@@ -2,18 +2,30 @@
 
 #include "content/content_registration.h"
 #include "engine/content/object_template.h"
+#include "engine/content/text_registration.h"
 #include "interface/anima_item.h"
 #include "interface/animation_tool.h"
+#include "interface/circle_text.h"
 #include "interface/click_listener.h"
 #include "interface/event_trigger_listener.h"
 #include "interface/fly_item.h"
 #include "interface/image_loading_ui.h"
 #include "interface/item_effect_move.h"
 #include "interface/nested_scroll_rect.h"
+#include "interface/rich_text.h"
+#include "interface/rich_text2.h"
+#include "interface/single_localization_rich_text.h"
+#include "interface/single_localization_text.h"
+#include "interface/single_text.h"
 #include "interface/skeletal_anima_controller.h"
 #include "interface/skeletal_anima_item.h"
 #include "interface/skeletal_event_controller.h"
 #include "interface/skeletal_event_v2_controller.h"
+#include "interface/text_gradient.h"
+#include "interface/text_gradient_multiply.h"
+#include "interface/text_gradient_multiply_tilt.h"
+#include "interface/text_outline.h"
+#include "interface/text_spacing.h"
 #include "interface/tips_info_popup.h"
 #include "interface/ui_ad_loading.h"
 #include "interface/ui_banner.h"
@@ -73,6 +85,29 @@ void RegisterInterfaceComponents() {
   ComponentRegistry::Register<SkeletalEventController>("SkeletalEventController");
   ComponentRegistry::Register<SkeletalEventV2Controller>("SkeletalEventV2Controller");
   ComponentRegistry::Register<AnimaItem>("AnimaItem");
+  ComponentRegistry::Register<RichText>("RichText");
+  ComponentRegistry::Register<SingleLocalizationRichText>("SingleLocalizationRichText");
+  ComponentRegistry::Register<SingleLocalizationText>("SingleLocalizationText");
+  ComponentRegistry::Register<SingleText>("SingleText");
+  ComponentRegistry::Register<TextSpacing>("TextSpacing");
+  ComponentRegistry::Register<TextGradient>("TextGradient");
+  ComponentRegistry::Register<TextGradientMultiply>("TextGradientMultiply");
+  ComponentRegistry::Register<TextGradientMultiplyTilt>("TextGradientMultiplyTilt");
+  ComponentRegistry::Register<TextOutline>("TextOutline");
+  ComponentRegistry::Register<CircleText>("CircleText");
+  // A text itself: the text's fields, then its own.
+  ComponentRegistry::Register(
+      "RichText2",
+      [](engine::GameObject& o) -> engine::Component* { return o.AddComponent<RichText2>(); },
+      [](engine::Component& c, const nlohmann::json& fields, engine::TemplateContext& context) {
+        engine::BindTextFields(c, fields, context);
+        auto& text = static_cast<RichText2&>(c);
+        auto read = [&](std::string_view name, auto& member) {
+          auto it = fields.find(std::string(name));
+          if (it != fields.end()) engine::template_detail::ReadField(member, *it, context);
+        };
+        text.OwnFields(read);
+      });
 }
 
 }  // namespace game

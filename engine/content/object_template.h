@@ -131,6 +131,17 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
     if constexpr (std::is_same_v<M, Vec4>) member = Vec4{f[0], f[1], f[2], f[3]};
     if constexpr (std::is_same_v<M, Rect>) member = Rect(f[0], f[1], f[2], f[3]);
     if constexpr (std::is_same_v<M, Color>) member = Color(f[0], f[1], f[2], f[3]);
+  } else if constexpr (std::is_same_v<M, Color32>) {
+    // Three or four channels of 0..255.
+    if (!value.is_array() || value.size() < 3 || value.size() > 4) return;
+    uint8_t ch[4] = {255, 255, 255, 255};
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (!value[i].is_number()) return;
+      const double v = value[i].get<double>();
+      if (!(v >= 0 && v <= 255)) return;
+      ch[i] = static_cast<uint8_t>(v);
+    }
+    member = Color32(ch[0], ch[1], ch[2], ch[3]);
   } else if constexpr (std::is_same_v<M, std::shared_ptr<Texture2D>>) {
     if (value.is_string()) member = Assets::Textures().Find(value.get<std::string>());
   } else if constexpr (std::is_same_v<M, SpritePtr>) {

@@ -52,7 +52,9 @@ std::optional<Color> ColorField(const nlohmann::json& f, const char* key) {
   return Color(c[0], c[1], c[2], c[3]);
 }
 
-void BindText(Component& c, const nlohmann::json& f, TemplateContext&) {
+}  // namespace
+
+void BindTextFields(Component& c, const nlohmann::json& f, TemplateContext&) {
   auto& t = static_cast<Text&>(c);
   const GameObject& o = *c.gameObject();
   if (auto it = f.find("text"); it != f.end() && it->is_string()) t.SetText(it->get<std::string>());
@@ -82,11 +84,9 @@ void BindText(Component& c, const nlohmann::json& f, TemplateContext&) {
   if (auto v = Bool(f, "raycastTarget")) t.raycastTarget = *v;
 }
 
-}  // namespace
-
 void RegisterTextComponents() {
   ComponentRegistry::Register(
-      "Text", [](GameObject& o) -> Component* { return o.AddComponent<Text>(); }, BindText);
+      "Text", [](GameObject& o) -> Component* { return o.AddComponent<Text>(); }, BindTextFields);
 }
 
 }  // namespace engine

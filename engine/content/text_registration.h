@@ -5,8 +5,15 @@
 // "verticalOverflow": 0, "color": [1, 1, 1, 1] or "#RRGGBB", "raycastTarget": true}}.
 // Values out of range are ignored with a console error; an unknown font keeps the default.
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
+class Component;
+class TemplateContext;
+
 void RegisterTextComponents();
+// The text's fields as above onto a text (or a text of a derived kind a game registers).
+void BindTextFields(Component& text, const nlohmann::json& fields, TemplateContext& context);
 
 }  // namespace engine

@@ -188,7 +188,13 @@ const ScenePainter::GlyphImage& ScenePainter::GlyphTexture(Font& font, char32_t 
 bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& verts) {
   const auto& quads = text.cachedTextGenerator().quads();
   const FontPtr& font = text.font();
-  if (!font || quads.empty() || verts.size() < quads.size() * 4) return false;
+  const UIMesh& mesh = text.mesh();
+  bool plain = verts.size() == quads.size() * 4 && mesh.indices.size() == quads.size() * 6;
+  static const int32_t kQuadOrder[6] = {0, 1, 2, 2, 3, 0};
+  for (size_t i = 0; plain && i < mesh.indices.size(); ++i)
+    plain = mesh.indices[i] == static_cast<int32_t>(i / 6 * 4) + kQuadOrder[i % 6];
+  if (!plain) return PaintTextMesh(text, verts);
+  if (!font || quads.empty()) return false;
   static const int indices[6] = {0, 1, 2, 2, 3, 0};
   static const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const Outline* outline = text.gameObject()->GetComponent<Outline>();
@@ -240,6 +246,47 @@ bool ScenePainter::PaintText(const Text& text, const std::vector<SDL_Vertex>& ve
         GlyphTexture(*font, g.character, g.pixelSize, static_cast<int32_t>(g.style), 0);
     draw(image, nullptr);
   }
+  return true;
+}
+
+bool ScenePainter::PaintTextMesh(const Text& text, const std::vector<SDL_Vertex>& verts) {
+  const FontPtr& font = text.font();
+  const UIMesh& mesh = text.mesh();
+  if (!font || mesh.indices.empty()) return false;
+  std::vector<SDL_Vertex> batch;
+  SDL_Texture* batchTexture = nullptr;
+  auto flush = [&] {
+    if (!batch.empty() && batchTexture)
+      SDL_RenderGeometry(renderer_, batchTexture, batch.data(), static_cast<int>(batch.size()),
+                         nullptr, 0);
+    batch.clear();
+  };
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const UIVertex& first = mesh.vertices[static_cast<size_t>(mesh.indices[t])];
+    const auto c = static_cast<char32_t>(std::lround(first.uv1.x));
+    const auto px = static_cast<int32_t>(std::lround(first.uv1.y));
+    const auto style = static_cast<int32_t>(std::lround(first.uv1.z));
+    if (c == 0 || px <= 0 || style < 0 || style > 3) continue;
+    const GlyphMetrics& m = font->Glyph(c, px, static_cast<FontStyle>(style));
+    const GlyphImage& image = GlyphTexture(*font, c, px, style, 0);
+    if (!image.texture || !(m.width > 0) || !(m.height > 0)) continue;
+    if (image.texture != batchTexture) {
+      flush();
+      batchTexture = image.texture;
+    }
+    // uv0 is the place within the glyph's box; the bitmap has a box of its own.
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t index = static_cast<size_t>(mesh.indices[t + k]);
+      const UIVertex& v = mesh.vertices[index];
+      const float gx = m.bearingX + v.uv0.x * m.width;
+      const float gy = m.bearingY - (1 - v.uv0.y) * m.height;
+      SDL_Vertex out = verts[index];
+      out.tex_coord = {std::clamp((gx - static_cast<float>(image.left)) / image.width, 0.0f, 1.0f),
+                       std::clamp((static_cast<float>(image.top) - gy) / image.height, 0.0f, 1.0f)};
+      batch.push_back(out);
+    }
+  }
+  flush();
   return true;
 }
 

@@ -46,6 +46,9 @@ class ScenePainter {
   // is placed in its quad by the bitmap's own box (pixel-aligned when the text is not scaled
   // or turned), under it the outline's grown bitmap when the text has one.
   bool PaintText(const Text& text, const std::vector<SDL_Vertex>& verts);
+  // A text mesh that effects rebuilt (copies, strips, their own layout): each triangle draws
+  // its glyph, found from the vertex's code point, size and style.
+  bool PaintTextMesh(const Text& text, const std::vector<SDL_Vertex>& verts);
   struct GlyphImage {
     SDL_Texture* texture = nullptr;
     int32_t left = 0, top = 0, width = 0, height = 0;
