@@ -10,6 +10,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/vertex_helper.h"
 #include "engine/world/assets.h"
 #include "engine/world/particle_system.h"
 #include "tests/support/runtime_fixture.h"
@@ -208,6 +209,58 @@ TEST_F(PainterTest, AnOutlineRingsTheGlyphsInItsColourUnderThem) {
   painter->Paint(kW, kH);
   SDL_RenderPresent(renderer);
   EXPECT_EQ(CountPixels(surface, 4, 66, 104, 126, red), 0);
+}
+
+// Rebuilds a text's mesh as a triangle stream with a red copy of every glyph 50 pixels to the
+// right, drawn first, and the lower half of each glyph cut away.
+class CopyAndCut : public Component, public IMeshModifier {
+ public:
+  void ModifyMesh(VertexHelper& vh) override {
+    std::vector<UIVertex> stream, out;
+    vh.GetUIVertexStream(stream);
+    for (UIVertex v : stream) {
+      v.position.x += 50;
+      v.color = Color32(255, 0, 0, 255);
+      out.push_back(v);
+    }
+    for (size_t s = 0; s + 6 <= stream.size(); s += 6) {
+      UIVertex quad[6];
+      for (size_t k = 0; k < 6; ++k) quad[k] = stream[s + k];
+      // Bottom corners (TR-BR edge and TL-BL edge) raised to the middle, with their uv.
+      auto mid = [](UIVertex a, const UIVertex& top) {
+        a.position.y = (a.position.y + top.position.y) / 2;
+        a.uv0.y = 0.5f;
+        return a;
+      };
+      quad[2] = quad[3] = mid(quad[2], quad[1]);
+      quad[4] = mid(quad[4], quad[0]);
+      out.insert(out.end(), quad, quad + 6);
+    }
+    vh.Clear();
+    vh.AddUIVertexTriangleStream(out);
+  }
+};
+
+TEST_F(PainterTest, TextMeshesThatEffectsRebuiltDrawEveryTriangleWithItsGlyph) {
+  auto* text = AddBox<Text>({30, 96}, {50, 60}, Color(1, 1, 1, 1));
+  text->SetFont(Fonts::Default());
+  text->SetFontSize(40);
+  text->SetText("I");
+  text->SetAlignment(TextAnchor::MiddleCenter);
+  text->gameObject()->AddComponent<CopyAndCut>();
+  Frames(1);
+  painter->Paint(kW, kH);
+  SDL_RenderPresent(renderer);
+  auto white = [](uint8_t* p) { return p[0] > 220 && p[1] > 220 && p[2] > 220; };
+  auto red = [](uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+  // The red copy whole, to the right; the white glyph only above its middle.
+  const int redPixels = CountPixels(surface, 60, 66, 100, 126, red);
+  EXPECT_GT(redPixels, 40);
+  const int upper = CountPixels(surface, 5, 96, 55, 126, white);
+  const int lower = CountPixels(surface, 5, 66, 55, 94, white);
+  EXPECT_GT(upper, 20);
+  EXPECT_EQ(lower, 0);
+  EXPECT_EQ(CountPixels(surface, 5, 66, 55, 126, red), 0);
 }
 
 TEST_F(PainterTest, ParticlesFlyOutAsSpritesAndFade) {
