@@ -11,6 +11,7 @@
 #include "foundation/action_controller.h"
 #include "foundation/expression_helper.h"
 #include "foundation/test_action_fun.h"
+#include "tests/support/random_text.h"
 #include "tests/support/store_fixture.h"
 
 using game::ActionController;
@@ -96,15 +97,9 @@ TEST_F(RuleEngineTest, StopsAtACharacterNoRuleReadsAndKeepsWhatItRead) {
 TEST_F(RuleEngineTest, ParserEndsOnAnyText) {
   // Seeded random texts over the characters the reader treats specially, and some it does not.
   const std::u32string alphabet = U"ab1 .:/&=!<>\"+-[]_(){}#\n\t\u00e9\u3000\uFFFD";
-  uint64_t seed = 7;
+  testing_support::RandomText random(7);
   for (int round = 0; round < 2000; ++round) {
-    std::u32string text;
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    size_t length = (seed >> 33) % 40;
-    for (size_t i = 0; i < length; ++i) {
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      text.push_back(alphabet[(seed >> 33) % alphabet.size()]);
-    }
+    const std::u32string text = random.Next(alphabet, 40);
     auto parsed = expr().ParseCondition(engine::EncodeUtf8(text));
     if (!parsed) continue;
     for (const auto& c : parsed->condition) EXPECT_FALSE(c.rightItem.empty());

@@ -17,6 +17,7 @@
 #include "interface/interface_registration.h"
 #include "interface/text_interpreter.h"
 #include "tests/interface/text_effect_fixture.h"
+#include "tests/support/random_text.h"
 
 using engine::Color32;
 using engine::Vec2;
@@ -228,15 +229,9 @@ TEST_F(RichText2Test, AnyTextEndsAndStaysInBounds) {
   const std::u32string alphabet = U"<>/= #ab1.-material=shadowoutlineicon name=w\n\u00e9";
   RichText2* t = MakeRich("", {250, 80});
   t->AddSprite("w", Picture(30, 30));
-  uint64_t seed = 5;
+  testing_support::RandomText random(5);
   for (int round = 0; round < 300; ++round) {
-    std::u32string s;
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    const size_t length = (seed >> 33) % 80;
-    for (size_t i = 0; i < length; ++i) {
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      s.push_back(alphabet[(seed >> 33) % alphabet.size()]);
-    }
+    std::u32string s = random.Next(alphabet, 80);
     if (round % 4 == 0) s = U"<icon name=w " + s + U"/>" + s + U"</material>";
     if (round % 4 == 1) s = U"<material=underline event=e>" + s + U"</material>";
     t->SetText(engine::EncodeUtf8(s));

@@ -10,6 +10,7 @@
 #include "interface/single_localization_rich_text.h"
 #include "interface/single_text.h"
 #include "tests/interface/text_effect_fixture.h"
+#include "tests/support/random_text.h"
 
 using engine::Color32;
 using engine::Vec2;
@@ -162,17 +163,11 @@ TEST_F(RichTextTest, AnchorsLandOverTheirCharactersAFrameLater) {
 
 TEST_F(RichTextTest, AnyMarkupStaysInBounds) {
   const std::u32string alphabet = U"<>/=#@ab sc0f\n-anchorlutine\u00e9";
-  uint64_t seed = 99;
+  testing_support::RandomText random(99);
   RichText* rich = MakeRich("", {300, 60});
   rich->_effectColor = {0, 0, 0, 1};
   for (int round = 0; round < 300; ++round) {
-    std::u32string s;
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    const size_t length = (seed >> 33) % 60;
-    for (size_t i = 0; i < length; ++i) {
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      s.push_back(alphabet[(seed >> 33) % alphabet.size()]);
-    }
+    std::u32string s = random.Next(alphabet, 60);
     if (round % 3 == 0) s = U"<color=#" + s + U"<anchor=" + s + U"<s>";
     rich->SetText(engine::EncodeUtf8(s));
     Frames(1);
