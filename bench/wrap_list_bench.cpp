@@ -1,23 +1,22 @@
 // A recycling list of 10,000 entries in a 1080 x 1920 canvas, scrolled as a finger drags it:
-// each iteration moves the content 37 units (about a row every third frame, and a refill of
-// the row with its label's new text) and runs one whole frame. Goal: under 5 % of a 16.7 ms
-// frame (0.835 ms).
+// each iteration moves the content (by the argument, in units; rows are 160 apart, and every
+// row carried over is refilled with two new label texts) and runs one whole frame.
+// Goal: under 5 % of a 16.7 ms frame (0.835 ms).
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/content/object_template.h"
+#include "engine/content/register_ui.h"
+#include "engine/content/text_registration.h"
 #include "engine/core/console.h"
 #include "engine/core/device.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/image.h"
-#include "engine/ui/mask.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "interface/interface_registration.h"
 #include "interface/ui_wrap_controller.h"
 
 namespace {
@@ -25,30 +24,41 @@ namespace {
 constexpr int kEntries = 10000;
 constexpr float kRow = 160;
 
-engine::RectTransform* Rect(engine::GameObject* go, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-                            engine::Vec2 pivot, engine::Vec2 size) {
-  auto* rt = go->AddComponent<engine::RectTransform>();
-  rt->SetAnchorMin(anchorMin);
-  rt->SetAnchorMax(anchorMax);
-  rt->SetPivot(pivot);
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-// A map tile of the home list: a picture, a title and a level number.
-engine::GameObject* MakeRow(engine::GameObject* content) {
-  auto* row = engine::GameObject::Create("Row", content);
-  Rect(row, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {1000, kRow - 10});
-  row->AddComponent<engine::Image>();
-  for (const char* name : {"Title", "Level"}) {
-    auto* label = engine::GameObject::Create(name, row);
-    Rect(label, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -40});
-    auto* text = label->AddComponent<engine::Text>();
-    text->SetFontSize(40);
-    text->raycastTarget = false;
-  }
-  return row;
-}
+// The home list's shape: a scroll view with a clipped viewport whose content grows down, and a
+// map tile (a picture, a title and a level number) as row 0.
+const char* kList = R"({"name": "List",
+  "components": [
+    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                         "sizeDelta": [0, -400]}},
+    {"type": "CanvasGroup"},
+    {"type": "ScrollRect", "fields": {"content": "Viewport/Content", "viewport": "Viewport",
+                                      "horizontal": false, "vertical": true}},
+    {"type": "UIWrapController", "fields": {"curScrollRect": ":ScrollRect",
+      "AreaRect": "Viewport/Content", "AllItems": ["Viewport/Content/Row"],
+      "ItemSize": 160, "LoopNum": 12}}],
+  "children": [{"name": "Viewport",
+    "components": [
+      {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                           "pivot": [0, 1], "sizeDelta": [0, 0]}},
+      {"type": "RectMask2D"}],
+    "children": [{"name": "Content",
+      "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 1],
+        "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]}}],
+      "children": [{"name": "Row",
+        "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                               "sizeDelta": [1000, 150]}},
+          {"type": "Image"}],
+        "children": [
+          {"name": "Title", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "sizeDelta": [-40, -40]}},
+            {"type": "Text", "fields": {"fontSize": 40, "raycastTarget": false}}]},
+          {"name": "Level", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                 "sizeDelta": [-40, -40]}},
+            {"type": "Text", "fields": {"fontSize": 40, "alignment": 2,
+                                        "raycastTarget": false}}]}]}]}]}]})";
 
 game::UIWrapController* BuildList() {
   engine::Console::SetStderrEnabled(false);
@@ -56,33 +66,16 @@ game::UIWrapController* BuildList() {
   engine::Device::Reset();
   engine::Device::Facts().screenWidth = 1080;
   engine::Device::Facts().screenHeight = 1920;
+  engine::RegisterUiComponents();
+  engine::RegisterTextComponents();
+  game::RegisterInterfaceComponents();
   auto* canvas = engine::GameObject::Create("Canvas");
   canvas->AddComponent<engine::RectTransform>();
   canvas->AddComponent<engine::CanvasScaler>();
   canvas->AddComponent<engine::Canvas>();
-
-  auto* view = engine::GameObject::Create("List", canvas);
-  Rect(view, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -400});
-  view->AddComponent<engine::CanvasGroup>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  auto* viewport = engine::GameObject::Create("Viewport", view);
-  auto* viewportRect = Rect(viewport, {0, 0}, {1, 1}, {0, 1}, {0, 0});
-  viewport->AddComponent<engine::RectMask2D>();
-  auto* content = engine::GameObject::Create("Content", viewport);
-  auto* contentRect = Rect(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0});
-  scroll->content = contentRect;
-  scroll->viewport = viewportRect;
-
-  auto* wrap = view->AddComponent<game::UIWrapController>();
-  wrap->curScrollRect = scroll;
-  wrap->AreaRect = contentRect;
-  wrap->ItemSize = kRow;
-  wrap->LoopNum = 12;  // 1920 units of rows for a 1520-unit view
-  wrap->AllItems = {MakeRow(content)};
-  game::UIWrapController::CopyRow = [](engine::GameObject*, engine::GameObject* parent) {
-    return MakeRow(parent);
-  };
+  auto* wrap = engine::ObjectTemplate::Parse("List", kList)
+                   ->Instantiate(true, canvas)
+                   ->GetComponent<game::UIWrapController>();
   engine::Runtime::Get().Step(1.0f / 60);
   wrap->InitWarp<engine::GameObject>(kEntries, nullptr, true);
   wrap->onInitializeItem = [wrap](int slot, int entry) {
@@ -99,7 +92,7 @@ void BM_ScrollTenThousandRows(benchmark::State& state) {
   game::UIWrapController* wrap = BuildList();
   engine::RectTransform* content = wrap->AreaRect.Get();
   const float end = kRow * kEntries - 2000;
-  float y = 0, step = 37;
+  float y = 0, step = static_cast<float>(state.range(0));
   for (auto _ : state) {
     y += step;
     if (y > end || y < 0) step = -step;
@@ -109,7 +102,8 @@ void BM_ScrollTenThousandRows(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(content->gameObject()->children().size());
   engine::Runtime::Get().Reset();
 }
-BENCHMARK(BM_ScrollTenThousandRows)->Unit(benchmark::kMicrosecond);
+// A slow drag (a row every few frames) and a fling (three rows a frame).
+BENCHMARK(BM_ScrollTenThousandRows)->Arg(37)->Arg(480)->Unit(benchmark::kMicrosecond);
 
 // The same frame with the list standing still: what the scrolling itself adds.
 void BM_StillTenThousandRows(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "foundation/tools.h"
+#include "interface/ui_effect_manager.h"
 
 namespace game {
 
@@ -26,7 +27,8 @@ const engine::IScreenCamera* CameraOf(const engine::GameObject* go) {
 }  // namespace
 
 engine::Vec3 TipsInfoPopup::MapPoint(engine::Vec3 world, const engine::RectTransform* rect) const {
-  if (UIPosByUICamera) return UIPosByUICamera(world, rect);
+  if (const UIEffectManager* effects = UIEffectManager::Instance())
+    return rect ? effects->GetUIPosByUICamera(world, rect) : effects->GetUIPosByUICamera(world);
   // The bubble's own parent stands for the effect layer.
   if (!rect && AnimaHolder)
     if (engine::Transform* parent = AnimaHolder->parent())

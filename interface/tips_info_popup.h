@@ -5,6 +5,9 @@
 // owner closes it. Closed -> open at ShowTips/ShowLocalTips; open -> closed at CloseTips
 // (at once; the shrink and the callbacks follow 0.3 s later), at InitHide (silently) or at
 // auto-close. Opening again during the shrink cancels that shrink and its callbacks.
+//
+// The object's point is mapped into the effect layer by the scene's effect manager; without
+// one (a screen tested alone) through the interface cameras into the bubble's own parent.
 
 #include <functional>
 #include <vector>
@@ -12,7 +15,6 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/resettable.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 
@@ -45,13 +47,6 @@ class TipsInfoPopup : public engine::Component {
   // The older form: no width, no side; the body kept badgeMinOffset from its ends.
   void ShowTips(engine::Transform* TipTra, engine::Vec2 offset, float BadgeMinOffset,
                 bool isautoclose, float defaultshowtime);
-
-  // A world point in a rectangle's local space, as the effect manager maps it (the effect
-  // layer when rect is none). Until the scene points it at the effect manager, the bubble maps
-  // through the interface cameras of the object and of its own parent.
-  static inline engine::Resettable<
-      std::function<engine::Vec3(engine::Vec3 world, const engine::RectTransform* rect)>>
-      UIPosByUICamera;
 
   engine::Ref<engine::CanvasGroup> CurGroup;
   engine::Ref<engine::Transform> AnimaHolder;

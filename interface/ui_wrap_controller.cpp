@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/tweens.h"
+#include "engine/content/object_template.h"
 #include "engine/core/console.h"
 #include "interface/event_trigger_listener.h"
 
@@ -56,7 +57,7 @@ std::vector<engine::GameObject*> UIWrapController::PrepareRows(int32_t MaxNum,
   std::erase_if(AllItems, [](const engine::Ref<engine::GameObject>& row) { return !row; });
   engine::GameObject* original = AllItems.empty() ? nullptr : AllItems[0].Get();
   while (original && static_cast<int32_t>(AllItems.size()) < ShowNum) {
-    engine::GameObject* copy = CopyRow ? CopyRow(original, original->parent()) : nullptr;
+    engine::GameObject* copy = engine::ObjectTemplate::Copy(original, original->parent());
     if (!copy) {
       engine::Console::Error("UIWrapController: row \"" + original->name() +
                              "\" could not be copied; the list keeps " +

@@ -10,6 +10,7 @@
 // viewport so that getScrollPos() is the content's offset from the view's centre: for a list
 // growing down, the viewport's pivot at its top edge and the content's pivot at its top.
 //
+// Rows are copies of row 0 (from the template that made it) under row 0's parent.
 // An ItemSize or LoopNum of 0 or less recycles nothing (a template error, never a hang).
 // A scripted move (MoveToPos) makes the list inert until it ends; whatever ends it (its
 // tween completing, a jump or another move killing it) gives input back.
@@ -22,7 +23,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/core/resettable.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -63,12 +63,6 @@ class UIWrapController : public engine::Component {
   void UpdatePos() { OnScrollMove({}); }
   void UpdateItems();
   void SetPosToRealIndex(int32_t realIndex);
-
-  // Rows are copies of row 0 under its parent. The copy comes from the template the row was
-  // made from; until the engine can copy template parts, the scene or a test sets this.
-  static inline engine::Resettable<
-      std::function<engine::GameObject*(engine::GameObject* original, engine::GameObject* parent)>>
-      CopyRow;
 
   OnInitializeItem onInitializeItem;
   engine::Ref<engine::ScrollRect> curScrollRect;

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "interface/ui_effect_manager.h"
 #include "tests/ui/ui_fixture.h"
 
 using engine::Vec2;
@@ -155,24 +156,29 @@ TEST_F(TipsInfoPopupTest, AutoCloseCountsRealTime) {
   EXPECT_TRUE(tips->IsShowTips);
 }
 
-TEST_F(TipsInfoPopupTest, MapsThroughTheEffectManagerOnceTheSceneSetsIt) {
-  TipsInfoPopup::UIPosByUICamera = [](Vec3 world, const engine::RectTransform* rect) {
-    return Vec3{world.x + (rect ? 1000.0f : 0.0f), 7, 99};
-  };
-  const Vec3 world = button->position();
+TEST_F(TipsInfoPopupTest, MapsThroughTheSceneEffectManager) {
+  // The effect layer 100 units right of and 50 below the screen's centre.
+  auto* layer = MakeRect(canvas, "UIEffect", {100, -50}, {1080, 1920});
+  layer->gameObject()->AddComponent<game::UIEffectManager>()->ParentRect = layer;
   Open(1, DirType::Top);
-  EXPECT_EQ(tips->pointPos, (Vec3{world.x + 30, 7, 0}));
+  EXPECT_NEAR(tips->pointPos.x, 200 - 100 + 30, 1e-3);
+  EXPECT_NEAR(tips->pointPos.y, -300 + 50, 1e-3);
   tips->InitHide();
   tips->ShowLocalTips(button, button, {0, 5}, DirType::Top, 1, false, 3, nullptr, nullptr);
-  EXPECT_EQ(tips->pointPos, (Vec3{world.x + 1000, 12, 0}));
-  // The older form keeps the body clear of the bubble's ends.
-  tips->InitHide();
+  EXPECT_NEAR(tips->pointPos.x, 0, 1e-3);  // the object's own centre
+  EXPECT_NEAR(tips->pointPos.y, 5, 1e-3);
+}
+
+TEST_F(TipsInfoPopupTest, TheOlderFormKeepsTheBodyClearOfItsEnds) {
   tips->AreaRectTra->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, 400);
-  TipsInfoPopup::UIPosByUICamera = [](Vec3, const engine::RectTransform*) {
-    return Vec3{180, 0, 0};
-  };
-  tips->ShowTips(button, {}, 150.0f, false, 3);
+  auto* right = MakeRect(canvas, "RightButton", {180, 0}, {10, 10});
+  tips->ShowTips(right, {}, 150.0f, false, 3);
+  EXPECT_NEAR(tips->pointPos.x, 180, 1e-3);
   EXPECT_FLOAT_EQ(tips->AreaRectTra->anchoredPosition().x, -(200 - 150));
+  tips->InitHide();
+  auto* near = MakeRect(canvas, "NearButton", {-20, 0}, {10, 10});
+  tips->ShowTips(near, {}, 150.0f, false, 3);
+  EXPECT_NEAR(tips->AreaRectTra->anchoredPosition().x, 20, 1e-3);  // centred under the point
 }
 
 }  // namespace

@@ -90,18 +90,13 @@ class WrapListTest : public testing_support::UiTest {
     canvas = MakeCanvas();
   }
 
-  // The list in the middle of the screen; rows are copied from the row's own template.
+  // The list in the middle of the screen (of the canvas, or of `parent`).
   UIWrapController* MakeList(bool vertical = true, int loopNum = 7,
-                             const std::string& scrollType = "ScrollRect") {
+                             const std::string& scrollType = "ScrollRect",
+                             engine::GameObject* parent = nullptr) {
     auto tpl = engine::ObjectTemplate::Parse("List", ListTemplate(scrollType, vertical, loopNum));
-    auto row =
-        engine::ObjectTemplate::Parse("Row", RowTemplate(vertical ? "[0.5, 1]" : "[0, 0.5]"));
-    EXPECT_TRUE(tpl && row);
-    UIWrapController::CopyRow = [row](engine::GameObject*, engine::GameObject* parent) {
-      ++copies;
-      return row->Instantiate(true, parent);
-    };
-    engine::GameObject* list = tpl->Instantiate(true, canvas);
+    EXPECT_TRUE(tpl);
+    engine::GameObject* list = tpl->Instantiate(true, parent ? parent : canvas);
     Frames(1);
     return list->GetComponent<UIWrapController>();
   }
@@ -135,7 +130,6 @@ class WrapListTest : public testing_support::UiTest {
   engine::GameObject* canvas = nullptr;
   std::map<int, int> shown;  // slot -> entry
   std::vector<std::pair<int, int>> filled;
-  static inline int copies = 0;
 };
 
 TEST_F(WrapListTest, ThreeEntriesKeepTheirRowsWhereverTheContentIs) {
@@ -272,10 +266,9 @@ TEST_F(WrapListTest, AListThatScrollsNeitherWayIsReleased) {
 }
 
 TEST_F(WrapListTest, TenThousandRowsKeepSevenLiveRowsUnderDrags) {
-  copies = 0;
   UIWrapController* w = MakeList(true, 9);
   Fill(w, 10000);
-  EXPECT_EQ(copies, 8);
+  EXPECT_EQ(Content(w)->gameObject()->children().size(), 9u);  // row 0 and eight copies
   Vec2 centre;
   ASSERT_TRUE(testing_support::UiDriver::ScreenCenterOf(w->gameObject(), centre));
   // Flicks up and down (with inertia after each), and a long slow drag.
@@ -306,17 +299,18 @@ TEST_F(WrapListTest, TenThousandRowsKeepSevenLiveRowsUnderDrags) {
     }
   }
   EXPECT_GT(Content(w)->localPosition().y, before + 3000);  // it really scrolled
-  EXPECT_EQ(copies, 8);
 }
 
 TEST_F(WrapListTest, RowsThatCannotBeCopiedAreSaidAndSkipped) {
   UIWrapController* w = MakeList();
-  UIWrapController::CopyRow = nullptr;
-  w->AllItems.resize(1);
+  // A row made in code rather than by a template.
+  auto* own = MakeRect(Content(w)->gameObject(), "Own", {}, {90, 90})->gameObject();
+  MakeRect(own, "Label", {}, {90, 90})->gameObject()->AddComponent<engine::Text>();
+  w->AllItems = {own};
   Fill(w, 100);
   EXPECT_EQ(w->ShowNum, 1);
   EXPECT_TRUE(console->Contains(
-      "UIWrapController: row \"Row\" could not be copied; the list keeps 1 rows"));
+      "UIWrapController: row \"Own\" could not be copied; the list keeps 1 rows"));
 }
 
 TEST_F(WrapListTest, DragListenersHearTheView) {
@@ -340,14 +334,8 @@ TEST_F(WrapListTest, NestedListLeavesSidewaysDragsToTheMenu) {
   auto* strip = MakeBox(canvas, "Strip", {0, 0}, {1080, 1920});
   auto* stripView = strip->AddComponent<engine::ScrollRect>();
   stripView->vertical = false;
-  auto tpl = engine::ObjectTemplate::Parse("List", ListTemplate("NestedScrollRect", true, 7));
-  auto row = engine::ObjectTemplate::Parse("Row", RowTemplate("[0.5, 1]"));
-  UIWrapController::CopyRow = [row](engine::GameObject*, engine::GameObject* parent) {
-    return row->Instantiate(true, parent);
-  };
-  auto* w = tpl->Instantiate(true, strip)->GetComponent<UIWrapController>();
+  UIWrapController* w = MakeList(true, 7, "NestedScrollRect", strip);
   auto* nested = w->GetComponent<game::NestedScrollRect>();
-  Frames(1);
   Fill(w, 100);
   EXPECT_EQ(nested->parentScrollRect.Get(), stripView);
   std::vector<bool> swipes;
