@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "interface/text_gradient_multiply.h"
 #include "interface/text_outline.h"
 #include "interface/text_spacing.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -35,13 +37,18 @@ class EffectsScreenshotTest : public testing_support::UiTest {
     t->SetText(text);
     return t;
   }
-  // Pixels of the picture within `tolerance` of a colour.
-  int Count(const std::vector<uint8_t>& rgba, engine::Color32 c, int tolerance = 24) const {
+  // Pixels within `tolerance` of a colour inside an object's box on the screen.
+  static int Count(const testing_support::Picture& p, engine::Component* where, engine::Color32 c,
+                   int tolerance) {
+    const testing_support::Box b = testing_support::ScreenBox(where->gameObject());
     int n = 0;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
-      if (std::abs(rgba[i] - c.r) <= tolerance && std::abs(rgba[i + 1] - c.g) <= tolerance &&
-          std::abs(rgba[i + 2] - c.b) <= tolerance)
-        ++n;
+    for (int y = std::max(0, b.y0); y < std::min(p.height, b.y1); ++y)
+      for (int x = std::max(0, b.x0); x < std::min(p.width, b.x1); ++x) {
+        const uint8_t* px = p.At(x, y);
+        if (std::abs(px[0] - c.r) <= tolerance && std::abs(px[1] - c.g) <= tolerance &&
+            std::abs(px[2] - c.b) <= tolerance)
+          ++n;
+      }
     return n;
   }
 
@@ -56,7 +63,7 @@ TEST_F(EffectsScreenshotTest, EveryEffectShowsOnThePhoneScreen) {
   auto* bg = MakeBox(canvas, "Bg", {0, 0}, {1080, 1920});
   bg->GetComponent<engine::RawImage>()->SetColor({0.12f, 0.16f, 0.3f, 1});
 
-  Label<game::RichText2>(
+  auto* title = Label<game::RichText2>(
       "Complete <material=outline c=#81415B x=4 y=-4><color=#FAEB3E>12 Levels</color>"
       "</material>",
       {0, 780}, 72, engine::Color::White());
@@ -91,18 +98,16 @@ TEST_F(EffectsScreenshotTest, EveryEffectShowsOnThePhoneScreen) {
       "Tap <icon name=gem w=7 h=7/> or <material=underline c=#ff66cc h=5>this line</material>");
   Frames(3);
 
-  window.Present();
-  const std::vector<uint8_t> rgba = window.ReadPixels();
-  ASSERT_EQ(rgba.size(), static_cast<size_t>(kW * kH * 4));
-  if (const char* dir = std::getenv("SPYGLASS_SHOTS"))
-    window.SaveScreenshot(std::string(dir) + "/text_effects.png");
-  EXPECT_GT(Count(rgba, {0x81, 0x41, 0x5B, 255}, 16), 150);  // the tag's outline
-  EXPECT_GT(Count(rgba, {0xFA, 0xEB, 0x3E, 255}, 16), 150);  // the tagged words
-  EXPECT_GT(Count(rgba, {255, 80, 80, 255}, 20), 80);        // the red run
-  EXPECT_GT(Count(rgba, {217, 26, 26, 255}, 30), 100);       // the gradient's foot
-  EXPECT_GT(Count(rgba, {13, 153, 51, 255}, 20), 200);       // the green outline
-  EXPECT_GT(Count(rgba, {60, 220, 255, 255}, 10), 600);      // the icon
-  EXPECT_GT(Count(rgba, {255, 102, 204, 255}, 16), 100);     // the underline bar
+  const testing_support::Picture p = testing_support::Shot(window, "text_effects");
+  ASSERT_EQ(p.rgba.size(), static_cast<size_t>(kW * kH * 4));
+  EXPECT_GT(Count(p, title, {0x81, 0x41, 0x5B, 255}, 16), 150);  // the tag's outline
+  EXPECT_GT(Count(p, title, {0xFA, 0xEB, 0x3E, 255}, 16), 150);  // the tagged words
+  EXPECT_GT(Count(p, marked, {255, 80, 80, 255}, 20), 80);       // the red run
+  EXPECT_GT(Count(p, gradient, {217, 26, 26, 255}, 30), 100);    // the gradient's foot
+  EXPECT_GT(Count(p, gradient, {255, 242, 51, 255}, 30), 100);   // and its head
+  EXPECT_GT(Count(p, outlined, {13, 153, 51, 255}, 20), 200);    // the green outline
+  EXPECT_GT(Count(p, icons, {60, 220, 255, 255}, 10), 600);      // the icon
+  EXPECT_GT(Count(p, icons, {255, 102, 204, 255}, 16), 100);     // the underline bar
 }
 
 }  // namespace
