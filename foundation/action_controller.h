@@ -58,8 +58,9 @@ class ActionController : public Singleton<ActionController> {
   void ClearActionPlayerPrefsData();
   bool ProcessingAction() const { return processingAction_; }
 
-  // The restart notice InitAction listens to. The start-up code (a layer above) points it at
-  // its own restart event; until it does, the rule engine listens to RestartNotice().
+  // The restart event InitAction listens to: the interface's registration points it at
+  // GameLoadManager::OnGameRestart (a layer above); unset (this layer tested alone), the rule
+  // engine listens to RestartNotice().
   static inline engine::Resettable<std::function<engine::UIEvent<>&()>> RestartEvent;
   static engine::UIEvent<>& RestartNotice();
 

@@ -3,12 +3,14 @@
 #include "content/content_registration.h"
 #include "engine/content/object_template.h"
 #include "engine/content/text_registration.h"
+#include "foundation/action_controller.h"
 #include "interface/anima_item.h"
 #include "interface/animation_tool.h"
 #include "interface/circle_text.h"
 #include "interface/click_listener.h"
 #include "interface/event_trigger_listener.h"
 #include "interface/fly_item.h"
+#include "interface/game_load_manager.h"
 #include "interface/image_loading_ui.h"
 #include "interface/item_effect_move.h"
 #include "interface/nested_scroll_rect.h"
@@ -75,6 +77,7 @@ void RegisterInterfaceComponents() {
   ComponentRegistry::Register<SingleFlyItemEffect>("SingleFlyItemEffect");
   ComponentRegistry::Register<UIEffectManager>("UIEffectManager");
   RegisterContentComponents();
+  // Widgets, text effects and animation helpers.
   ComponentRegistry::Register<UIWrapController>("UIWrapController");
   ComponentRegistry::Register<NestedScrollRect>("NestedScrollRect");
   ComponentRegistry::Register<TipsInfoPopup>("TipsInfoPopup");
@@ -108,6 +111,10 @@ void RegisterInterfaceComponents() {
         };
         text.OwnFields(read);
       });
+  // The rule engine sits a layer below the start-up: it hears the game's restart through here.
+  ActionController::RestartEvent = []() -> engine::UIEvent<>& {
+    return GameLoadManager::OnGameRestart();
+  };
 }
 
 }  // namespace game
