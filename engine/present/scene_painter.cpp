@@ -299,6 +299,15 @@ bool ScenePainter::CopyQuad(SDL_Texture* texture, const SDL_Vertex* q) {
     y1 = std::max(y1, q[k].position.y);
   }
   if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+  // A scaled copy that the clip rect cuts shrinks its source in whole texels, so a small
+  // texture (the 1x1 white) loses the whole quad; the triangle path clips by pixel.
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (x0 < static_cast<float>(clip.x) || y0 < static_cast<float>(clip.y) ||
+        x1 > static_cast<float>(clip.x + clip.w) || y1 > static_cast<float>(clip.y + clip.h))
+      return false;
+  }
   // Each corner of the box once, its texture coordinates those of an unturned rectangle.
   const SDL_Vertex* corner[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
   auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };

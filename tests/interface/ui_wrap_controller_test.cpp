@@ -13,10 +13,12 @@
 #include "engine/content/register_ui.h"
 #include "engine/content/text_registration.h"
 #include "engine/input/input_driver.h"
+#include "engine/present/window.h"
 #include "engine/ui/text.h"
 #include "interface/interface_registration.h"
 #include "interface/nested_scroll_rect.h"
 #include "menu/menu_controller.h"
+#include "tests/support/screen_picture.h"
 #include "tests/ui/ui_fixture.h"
 
 using engine::Vec2;
@@ -299,6 +301,43 @@ TEST_F(WrapListTest, TenThousandRowsKeepSevenLiveRowsUnderDrags) {
     }
   }
   EXPECT_GT(Content(w)->localPosition().y, before + 3000);  // it really scrolled
+}
+
+// What the player sees after flinging a long list: every row inside the view shows its own
+// number, and nothing of the recycled rows leaks past the view's edges.
+TEST_F(WrapListTest, AFlungListShowsItsRowsInsideTheViewOnly) {
+  SetScreen(540, 960);
+  engine::DesktopWindow window;
+  ASSERT_TRUE(window.OpenOffscreen(540, 960));
+  UIWrapController* w = MakeList(true, 9);
+  Fill(w, 10000);
+  for (auto& row : w->AllItems) {
+    row->GetComponent<engine::RawImage>()->SetColor({0.15f, 0.35f, 0.6f, 1});
+    dynamic_cast<engine::RectTransform*>(row->transform())->SetSizeDelta({900, 90});
+  }
+  Vec2 centre;
+  ASSERT_TRUE(testing_support::UiDriver::ScreenCenterOf(w->gameObject(), centre));
+  ui.Drag({centre.x, centre.y - 150}, {centre.x, centre.y + 150}, 3);
+  ui.Frames(40);
+  const float top = Content(w)->localPosition().y;
+  ASSERT_GT(top, 1000);
+
+  const testing_support::Picture p = testing_support::Shot(window, "recycling_list");
+  const testing_support::Box view = testing_support::ScreenBox(w->gameObject());
+  // No label ink above or below the view.
+  EXPECT_FALSE(testing_support::WhiteInk(p, {0, view.y1 + 1, p.width, p.height}));
+  EXPECT_FALSE(testing_support::WhiteInk(p, {0, 0, p.width, view.y0 - 1}));
+  // Each entry wholly inside the view has its label drawn on its own row.
+  int checked = 0;
+  for (auto [slot, entry] : shown) {
+    const float rowTop = entry * 100.0f - top;
+    if (rowTop < 0 || rowTop + 100 > 700) continue;
+    const testing_support::Box row =
+        testing_support::ScreenBox(w->AllItems[static_cast<size_t>(slot)].Get());
+    EXPECT_TRUE(testing_support::WhiteInk(p, row)) << "entry " << entry;
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
 }
 
 TEST_F(WrapListTest, RowsThatCannotBeCopiedAreSaidAndSkipped) {

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -95,6 +96,20 @@ TEST_F(PainterTest, InactiveAndTransparentGraphicsAreNotDrawn) {
   Frames(1);
   EXPECT_EQ(At(30, 30).r, 24);
   EXPECT_EQ(painter->LastDrawCount(), 0);
+}
+
+TEST_F(PainterTest, AMaskCutsBoxesAtItsEdgesHoweverLittleOfThemShows) {
+  // The view spans x 14..94, y 40..120; its children sit from its bottom-left corner. Each box
+  // pokes through one edge with only a small share of it inside.
+  auto* view = AddBox({54, 80}, {80, 80}, Color(0.2f, 0.2f, 0.2f, 1));
+  view->gameObject()->AddComponent<RectMask2D>();
+  AddBox({20, 110}, {16, 80}, Color(0, 0, 1, 1), view->gameObject());  // y 110..190: 1/8 in
+  AddBox({60, -5}, {16, 20}, Color(1, 0, 0, 1), view->gameObject());   // y 25..45: 1/4 in
+  Frames(1);
+  EXPECT_EQ(At(34, 115).b, 255);
+  EXPECT_NE(At(34, 125).b, 255);  // cut above the view
+  EXPECT_EQ(At(74, 42).r, 255);
+  EXPECT_NE(At(74, 36).r, 255);  // cut below the view
 }
 
 TEST_F(PainterTest, RawImageSamplesItsTextureBottomRowFirst) {
