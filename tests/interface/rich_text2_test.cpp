@@ -239,6 +239,13 @@ TEST_F(RichText2Test, AnyTextEndsAndStaysInBounds) {
     for (const auto& v : Verts(t))
       ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
   }
+  // A font size of 0 has no space width to count an icon's room in: one space, not a hang.
+  t->SetFontSize(0);
+  t->SetText("a<icon name=w/>b");
+  Frames(1);
+  ASSERT_EQ(t->Icons().size(), 1u);
+  EXPECT_GE(t->Icons()[0].vlength, 4);
+  EXPECT_LE(t->Icons()[0].vlength / 4, RichText2::kMaxIconSpaces);
 }
 
 TEST_F(RichText2Test, ComesFromATemplateWithItsTextAndSprites) {
