@@ -7,6 +7,7 @@
 #include "engine/content/object_template.h"
 #include "engine/content/register_ui.h"
 #include "engine/content/resources.h"
+#include "engine/core/resettable.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -28,9 +29,11 @@ namespace game {
 
 namespace {
 
+// Cleared by the runtime's reset, so a builder registered for one test never stands in for
+// the packaged template in the next.
 std::map<std::string, PanelTemplates::Builder>& Registry() {
-  static std::map<std::string, PanelTemplates::Builder> map;
-  return map;
+  static engine::Resettable<std::map<std::string, PanelTemplates::Builder>> map;
+  return map.get();
 }
 
 // Builders that stand in only where the built-in resources have no template.

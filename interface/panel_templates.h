@@ -23,7 +23,7 @@ class PanelTemplates {
  public:
   using Builder = std::function<engine::GameObject*(engine::GameObject* parent)>;
 
-  // Replaces any earlier template of that path.
+  // Replaces any earlier template of that path, until the runtime's next reset.
   static void Register(const std::string& path, Builder builder);
   static bool Has(const std::string& path);
   // None when the path has no template.

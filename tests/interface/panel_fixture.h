@@ -49,6 +49,10 @@ class PanelTest : public WithStore<UiTest> {
  protected:
   void SetUp() override {
     WithStore::SetUp();
+    RegisterTestPanels();
+  }
+  // The test builders last until the runtime's next reset.
+  static void RegisterTestPanels() {
     game::PanelTemplates::RegisterGamePanels();
     for (const char* name : {"ResultPanel", "CatResultPanel", "TimeOutPanel", "ConnectPanel",
                              "MissionPanel", "RatePanel", "StartInfoPanel", "GameAdsPanel"})

@@ -190,6 +190,7 @@ TEST_F(PanelTest, DestroyThresholdsFollowTheDeviceClass) {
   };
   for (const Case& c : cases) {
     engine::Runtime::Get().Reset();
+    RegisterTestPanels();
     engine::Device::Facts().systemMemoryMB = c.memoryMB;
     Boot();
     engine::Ref<CountingPanel> panel = Panel(c.panel);
