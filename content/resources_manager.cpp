@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "content/bundles/asset_bundle_data.h"
 #include "content/bundles/asset_bundle_data_reader.h"
@@ -157,12 +158,15 @@ std::vector<AssetBundleData*> ResourcesManager::CollectMissing(
     const std::vector<std::string>& assetNames, bool filterCurrent) {
   std::vector<AssetBundleData*> list;
   if (!ABManager || !ABManager->depInfoReader()) return list;
+  // Linear in what is listed: a hostile index can chain a million records.
+  std::unordered_set<const AssetBundleData*> listed;
   for (const std::string& name : assetNames)
     for (AssetBundleData* d : ABManager->depInfoReader()->GetAssetAndAllDep(name))
-      if (d && std::find(list.begin(), list.end(), d) == list.end()) list.push_back(d);
+      if (d && listed.insert(d).second) list.push_back(d);
   if (filterCurrent)
-    for (size_t i = list.size(); i-- > 0;)
-      if (!IsNeedDownLoad(list[i])) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](AssetBundleData* d) { return !IsNeedDownLoad(d); }),
+               list.end());
   return list;
 }
 

@@ -4,9 +4,13 @@
 
 namespace game {
 
-namespace {
-constexpr size_t kMaxPathLength = 512;
+SharedName::SharedName() {
+  static const auto empty = std::make_shared<const std::string>();
+  name_ = empty;
 }
+
+SharedName::SharedName(std::string name)
+    : name_(std::make_shared<const std::string>(std::move(name))) {}
 
 std::string AssetBundleData::GetMidFolderName() const {
   const size_t p = fullName.size() > 7 ? fullName.find('.', 7) : std::string::npos;

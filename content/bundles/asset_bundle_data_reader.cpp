@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/console.h"
 #include "engine/data/parse.h"
@@ -30,6 +32,21 @@ bool ParseDecimal(std::string_view text, T* value) {
   auto [ptr, ec] = std::from_chars(text.data(), end, *value);
   return ec == std::errc() && ptr == end;
 }
+
+// One copy of each name of the text form, however often the file repeats it.
+class NamePool {
+ public:
+  SharedName Get(std::string_view name) {
+    auto it = names_.find(name);
+    if (it != names_.end()) return it->second;
+    SharedName shared{std::string(name)};
+    names_.emplace(std::string_view(shared.str()), shared);
+    return shared;
+  }
+
+ private:
+  std::unordered_map<std::string_view, SharedName> names_;
+};
 
 // Lines of the text form: LF, CR or CR LF end a line.
 class LineCursor {
@@ -108,7 +125,7 @@ class ByteCursor {
 bool AssetBundleDataReader::AddRecord(std::unique_ptr<AssetBundleData> data) {
   data->Init();
   if (!data->IsSafe()) {
-    engine::Console::Warning("dependency file: skipped unsafe record " + data->fullName);
+    if (skipped_++ == 0) firstSkipped_ = data->fullName.substr(0, 100);
     return false;
   }
   shortName2FullName.emplace(data->shortName, data->fullName);
@@ -117,7 +134,20 @@ bool AssetBundleDataReader::AddRecord(std::unique_ptr<AssetBundleData> data) {
   return true;
 }
 
+void AssetBundleDataReader::Finish() {
+  if (skipped_ > 0) {
+    engine::Console::Warning(
+        "dependency file: skipped unsafe record " + firstSkipped_ +
+        (skipped_ > 1 ? " and " + std::to_string(skipped_ - 1) + " more" : std::string()));
+  }
+  skipped_ = 0;
+  firstSkipped_.clear();
+  Analyze();
+}
+
 void AssetBundleDataReader::Fail(const std::string& why) {
+  skipped_ = 0;
+  firstSkipped_.clear();
   engine::Console::Error("dependency file unreadable: " + why);
   infoMap.clear();
   shortName2FullName.clear();
@@ -134,6 +164,7 @@ bool AssetBundleDataReader::Read(std::istream& fs) {
     return false;
   }
   LineCursor lines(std::string_view(text).substr(6));
+  NamePool pool;
   std::string_view line;
   while (lines.Next(&line) && !line.empty()) {
     auto data = std::make_unique<AssetBundleData>();
@@ -163,7 +194,7 @@ bool AssetBundleDataReader::Read(std::istream& fs) {
         Fail("dependencies cut short: " + data->fullName);
         return false;
       }
-      data->dependencies.emplace_back(dep);
+      data->dependencies.push_back(pool.Get(dep));
     }
     std::string_view ignored;
     if (!lines.Next(&ignored)) {
@@ -172,7 +203,7 @@ bool AssetBundleDataReader::Read(std::istream& fs) {
     }
     AddRecord(std::move(data));
   }
-  Analyze();
+  Finish();
   return true;
 }
 
@@ -193,43 +224,54 @@ bool AssetBundleDataBinaryReader::Read(std::istream& fs) {
     Fail("bad name count");
     return false;
   }
-  std::vector<std::string> names(static_cast<size_t>(nameCount));
-  for (std::string& name : names) {
-    if (!in.String(&name)) {
+  // Records refer to the table by index and share its names.
+  std::vector<SharedName> names(static_cast<size_t>(nameCount));
+  for (SharedName& name : names) {
+    std::string text;
+    if (!in.String(&text)) {
       Fail("name table cut short");
       return false;
     }
+    name = SharedName(std::move(text));
   }
-  auto nameAt = [&](int32_t index, std::string* out) {
-    if (index < 0 || static_cast<size_t>(index) >= names.size()) return false;
-    *out = names[static_cast<size_t>(index)];
-    return true;
+  auto nameAt = [&](int32_t index) -> const SharedName* {
+    if (index < 0 || static_cast<size_t>(index) >= names.size()) return nullptr;
+    return &names[static_cast<size_t>(index)];
   };
   while (!in.AtEnd()) {
     auto data = std::make_unique<AssetBundleData>();
     int32_t fullIndex = 0;
     int32_t composite = 0;
     int32_t depCount = 0;
+    const SharedName* fullName = nullptr;
     if (!in.String(&data->assetPath) || !in.String(&data->typePath) || !in.Int32(&fullIndex) ||
-        !nameAt(fullIndex, &data->fullName) || !in.String(&data->shortName) ||
+        (fullName = nameAt(fullIndex)) == nullptr || !in.String(&data->shortName) ||
         !in.String(&data->md5) || !in.Int32(&data->saveFlag) || !in.Int64(&data->size) ||
         !in.Int32(&composite) || !in.Int32(&depCount) || depCount < 0 ||
         static_cast<size_t>(depCount) > in.Remaining() / 4) {
       Fail("bad or cut-short record after " + std::to_string(infoMap.size()) + " records");
       return false;
     }
+    // A name too long to be safe is not copied into every record that names it; the record
+    // is skipped below.
+    const std::string& full = fullName->str();
+    data->fullName = full.size() <= AssetBundleData::kMaxPathLength
+                         ? full
+                         : full.substr(0, AssetBundleData::kMaxPathLength + 1);
     data->compositeType = static_cast<AssetBundleExportType>(composite);
     data->dependencies.resize(static_cast<size_t>(depCount));
-    for (std::string& dep : data->dependencies) {
+    for (SharedName& dep : data->dependencies) {
       int32_t index = 0;
-      if (!in.Int32(&index) || !nameAt(index, &dep)) {
+      const SharedName* depName = nullptr;
+      if (!in.Int32(&index) || (depName = nameAt(index)) == nullptr) {
         Fail("bad dependency index in " + data->fullName);
         return false;
       }
+      dep = *depName;
     }
     AddRecord(std::move(data));
   }
-  Analyze();
+  Finish();
   return true;
 }
 
@@ -264,10 +306,11 @@ std::vector<AssetBundleData*> AssetBundleDataReader::GetAssetAndAllDep(
   return out;
 }
 
-// Depth first, pre-order, each record once; an explicit stack, so a long chain in a hostile
-// file cannot exhaust the call stack.
+// Depth first, pre-order, each record once: linear in what it lists, with an explicit stack
+// so a long chain in a hostile file cannot exhaust the call stack.
 void AssetBundleDataReader::AddDependencies(const AssetBundleData* data,
                                             std::vector<AssetBundleData*>& out) const {
+  std::unordered_set<const AssetBundleData*> listed(out.begin(), out.end());
   std::vector<std::pair<const AssetBundleData*, size_t>> stack{{data, 0}};
   while (!stack.empty()) {
     auto& [current, next] = stack.back();
@@ -276,21 +319,25 @@ void AssetBundleDataReader::AddDependencies(const AssetBundleData* data,
       continue;
     }
     AssetBundleData* dep = current->dependList[next++];
-    if (dep == nullptr || std::find(out.begin(), out.end(), dep) != out.end()) continue;
+    if (dep == nullptr || !listed.insert(dep).second) continue;
     out.push_back(dep);
     stack.emplace_back(dep, 0);
   }
 }
 
 // Resolving a record needs only lookups, so every record is resolved once in turn; a cycle
-// resolves like any other link.
+// resolves like any other link. Names are shared, so each is looked up once.
 void AssetBundleDataReader::Analyze() {
+  std::unordered_map<const std::string*, AssetBundleData*> resolved;
   for (auto& [name, data] : infoMap) {
     if (data->isAnalyzed) continue;
     data->isAnalyzed = true;
     data->dependList.assign(data->dependencies.size(), nullptr);
     for (size_t i = 0; i < data->dependencies.size(); ++i) {
-      data->dependList[i] = GetAssetBundleInfo(data->dependencies[i]);
+      const std::string& dep = data->dependencies[i];
+      auto [it, added] = resolved.try_emplace(&dep, nullptr);
+      if (added) it->second = GetAssetBundleInfo(dep);
+      data->dependList[i] = it->second;
     }
   }
 }

@@ -12,7 +12,9 @@ namespace game {
 
 // The bundle dependency index, read from the text form ("ABDT"). Reading checks every
 // bound: a malformed file reads as unreadable (Read gives false, the index stays empty)
-// and a record whose names are not plain relative paths is skipped with a log line.
+// and records whose names are not plain relative paths are skipped with one log line.
+// Memory follows the input's size (names repeated by the file are held once) and the walks
+// are linear in what they list.
 class AssetBundleDataReader {
  public:
   virtual ~AssetBundleDataReader() = default;
@@ -42,9 +44,13 @@ class AssetBundleDataReader {
  protected:
   // Enters a record as both forms do; false when it was skipped as unsafe.
   bool AddRecord(std::unique_ptr<AssetBundleData> data);
+  // After the last record: the skipped records' line, then Analyze.
+  void Finish();
   void Fail(const std::string& why);
 
  private:
+  size_t skipped_ = 0;
+  std::string firstSkipped_;
   void AddDependencies(const AssetBundleData* data, std::vector<AssetBundleData*>& out) const;
 };
 

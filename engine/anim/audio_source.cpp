@@ -24,54 +24,105 @@ std::string BaseName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+struct WavFacts {
+  uint16_t channels = 0;
+  uint16_t bits = 0;
+  uint32_t rate = 0;
+  uint64_t dataBytes = 0;  // the sample bytes present, never more than the source holds
+};
+
+enum class WavResult { Ok, NotWav, NoPcm };
+
+// Walks the chunks of a WAV of `total` bytes; `read(offset, out, n)` copies n bytes or fails.
+// Sizes come from the source, so each step is bounded by what is there, and the declared
+// data size counts only as far as the source goes (a cut-short file plays what it holds).
+template <class Read>
+WavResult ReadWav(uint64_t total, Read read, WavFacts* facts) {
+  unsigned char riff[12];
+  if (total < 12 || !read(0, riff, 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    return WavResult::NotWav;
+  }
+  uint16_t format = 0;
+  bool haveFormat = false;
+  uint64_t at = 12;
+  for (int guard = 0; guard < 64 && at + 8 <= total; ++guard) {
+    unsigned char head[8];
+    if (!read(at, head, 8)) break;
+    const uint32_t size = U32(head + 4);
+    const uint64_t body = at + 8;
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || !read(body, fmt, 16)) break;
+      format = U16(fmt);
+      facts->channels = U16(fmt + 2);
+      facts->rate = U32(fmt + 4);
+      facts->bits = U16(fmt + 14);
+      haveFormat = true;
+    } else if (std::memcmp(head, "data", 4) == 0) {
+      if (!haveFormat || format != 1 || facts->channels == 0 || facts->rate == 0 ||
+          facts->bits == 0 || facts->bits % 8 != 0) {
+        break;
+      }
+      facts->dataBytes = std::min<uint64_t>(size, total - body);
+      return WavResult::Ok;
+    }
+    at = body + size + (size & 1);
+  }
+  return WavResult::NoPcm;
+}
+
+std::shared_ptr<AudioClip> ClipOf(const WavFacts& facts, std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->frequency = static_cast<int32_t>(std::min<uint32_t>(facts.rate, 1000000));
+  clip->channels = facts.channels;
+  const double frames =
+      static_cast<double>(facts.dataBytes) / (uint32_t{facts.channels} * (facts.bits / 8u));
+  clip->length = static_cast<float>(frames / facts.rate);
+  return clip;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     Console::Error("Audio clip not found: " + path);
     return nullptr;
   }
-  unsigned char riff[12];
-  if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
-      std::memcmp(riff + 8, "WAVE", 4) != 0) {
-    Console::Error("Audio clip is not a WAV file: " + path);
-    return nullptr;
+  const std::streamoff total = in.tellg();
+  auto read = [&in](uint64_t offset, unsigned char* out, size_t n) {
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(offset));
+    return static_cast<bool>(
+        in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n)));
+  };
+  WavFacts facts;
+  switch (ReadWav(total > 0 ? static_cast<uint64_t>(total) : 0, read, &facts)) {
+    case WavResult::NotWav:
+      Console::Error("Audio clip is not a WAV file: " + path);
+      return nullptr;
+    case WavResult::NoPcm:
+      Console::Error("Audio clip has no PCM data: " + path);
+      return nullptr;
+    case WavResult::Ok:
+      break;
   }
-  uint16_t format = 0, channels = 0, bits = 0;
-  uint32_t rate = 0;
-  bool haveFormat = false;
-  // Walk the chunks; sizes come from the file, so each step is bounded by what is there.
-  for (int guard = 0; guard < 64; ++guard) {
-    unsigned char head[8];
-    if (!in.read(reinterpret_cast<char*>(head), 8)) break;
-    uint32_t size = U32(head + 4);
-    if (std::memcmp(head, "fmt ", 4) == 0) {
-      unsigned char fmt[16];
-      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) break;
-      format = U16(fmt);
-      channels = U16(fmt + 2);
-      rate = U32(fmt + 4);
-      bits = U16(fmt + 14);
-      haveFormat = true;
-      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
-    } else if (std::memcmp(head, "data", 4) == 0) {
-      if (!haveFormat || format != 1 || channels == 0 || rate == 0 || bits == 0 || bits % 8) break;
-      auto clip = std::make_shared<AudioClip>();
-      clip->name = BaseName(path);
-      clip->path = path;
-      clip->frequency = static_cast<int32_t>(std::min<uint32_t>(rate, 1000000));
-      clip->channels = channels;
-      double frames = static_cast<double>(size) / (channels * (bits / 8));
-      clip->length = static_cast<float>(frames / rate);
-      return clip;
-    } else {
-      in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
-    }
-    if (!in) break;
-  }
-  Console::Error("Audio clip has no PCM data: " + path);
-  return nullptr;
+  auto clip = ClipOf(facts, BaseName(path));
+  clip->path = path;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWav(std::string name, const std::vector<uint8_t>& bytes) {
+  auto read = [&bytes](uint64_t offset, unsigned char* out, size_t n) {
+    if (offset > bytes.size() || n > bytes.size() - offset) return false;
+    std::memcpy(out, bytes.data() + offset, n);
+    return true;
+  };
+  WavFacts facts;
+  if (ReadWav(bytes.size(), read, &facts) != WavResult::Ok) return nullptr;
+  return ClipOf(facts, std::move(name));
 }
 
 std::shared_ptr<AudioClip> AudioClip::Make(std::string name, float lengthSeconds) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -17,8 +18,11 @@ struct AudioClip {
   int32_t channels = 1;
   std::string path;  // the file it was read from, when any
 
-  // Reads a PCM WAV file's header; none (with an error line) for anything else.
+  // Reads a PCM WAV file's header; none (with an error line) for anything else. The length
+  // counts the sample bytes present, whatever the header declares.
   static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
+  // The same from bytes in memory (a bundle entry); none, without a line, for anything else.
+  static std::shared_ptr<AudioClip> FromWav(std::string name, const std::vector<uint8_t>& bytes);
   // A clip of a given length with no file behind it (tests, generated sounds).
   static std::shared_ptr<AudioClip> Make(std::string name, float lengthSeconds);
 };

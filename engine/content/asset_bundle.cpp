@@ -1,8 +1,10 @@
 #include "engine/content/asset_bundle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
@@ -25,44 +27,47 @@ std::string Extension(const std::string& name) {
   return dot == std::string::npos ? std::string() : Lower(name.substr(dot));
 }
 
-uint32_t Le(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
+bool IsPicture(const std::string& ext) { return ext == ".png" || ext == ".jpg" || ext == ".jpeg"; }
+
+// A member that must be text: its value, the fallback when absent, none when it is of another
+// kind (content is outside input; nlohmann's value() would throw).
+std::optional<std::string> TextMember(const nlohmann::json& object, const char* key,
+                                      std::string fallback = {}) {
+  auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_string()) return std::nullopt;
+  return it->get<std::string>();
 }
 
-// The length and format of a PCM WAV held in memory; none for anything else.
-std::shared_ptr<AudioClip> DecodeWav(const std::string& name, const std::vector<uint8_t>& b) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-    return nullptr;
+// A sprite's rectangle as the atlas gives it, kept inside its picture; missing or
+// non-finite numbers count as 0.
+Rect SpriteRect(const nlohmann::json& s, const Texture2D& texture) {
+  auto number = [&](const char* key) {
+    auto it = s.find(key);
+    if (it == s.end() || !it->is_number()) return 0.0;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? v : 0.0;
+  };
+  const double w = texture.width, h = texture.height;
+  const double x = std::clamp(number("x"), 0.0, w), y = std::clamp(number("y"), 0.0, h);
+  return Rect(static_cast<float>(x), static_cast<float>(y),
+              static_cast<float>(std::clamp(number("w"), 0.0, w - x)),
+              static_cast<float>(std::clamp(number("h"), 0.0, h - y)));
+}
+
+// A sprite's optional nine-slice border (left, bottom, right, top in pixels), each 0 to 4096;
+// entries that are no finite number count as 0, and anything but four of them as no border.
+Vec4 SpriteBorder(const nlohmann::json& s) {
+  const auto b = s.find("border");
+  if (b == s.end() || !b->is_array() || b->size() != 4) return {};
+  double v[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& entry = (*b)[i];
+    const double d = entry.is_number() ? entry.get<double>() : 0.0;
+    v[i] = std::isfinite(d) ? std::clamp(d, 0.0, 4096.0) : 0.0;
   }
-  uint32_t format = 0, channels = 0, rate = 0, bits = 0;
-  size_t at = 12;
-  while (at + 8 <= b.size()) {
-    const uint32_t size = Le(&b[at + 4], 4);
-    const size_t body = at + 8;
-    if (std::memcmp(&b[at], "fmt ", 4) == 0 && size >= 16 && body + 16 <= b.size()) {
-      format = Le(&b[body], 2);
-      channels = Le(&b[body + 2], 2);
-      rate = Le(&b[body + 4], 4);
-      bits = Le(&b[body + 14], 2);
-    } else if (std::memcmp(&b[at], "data", 4) == 0) {
-      if (format != 1 || channels == 0 || rate == 0 || bits == 0 || bits % 8 != 0) return nullptr;
-      auto clip = std::make_shared<AudioClip>();
-      clip->name = name.substr(0, name.rfind('.'));
-      clip->channels = static_cast<int32_t>(channels);
-      clip->frequency = static_cast<int32_t>(std::min<uint32_t>(rate, 1000000));
-      const uint64_t available = std::min<uint64_t>(size, b.size() - body);
-      clip->length =
-          static_cast<float>(static_cast<double>(available) / (channels * (bits / 8)) / rate);
-      return clip;
-    }
-    const uint64_t next = static_cast<uint64_t>(body) + size + (size & 1);
-    if (next > b.size()) break;
-    at = static_cast<size_t>(next);
-  }
-  return nullptr;
+  return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+          static_cast<float>(v[3])};
 }
 
 std::shared_ptr<BundleOpenOperation> Started(std::shared_ptr<AssetBundle> bundle) {
@@ -135,43 +140,13 @@ LoadedAsset AssetBundle::LoadAsset(const std::string& name) {
 
 LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> bytes) {
   const std::string ext = Extension(name);
-  if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
+  if (IsPicture(ext)) {
     auto texture = DecodePicture(name, bytes);
     if (!texture) return {};
     Assets::Textures().Register(texture);
     return {name, typeid(Texture2D), texture};
   }
-  if (ext == ".spriteatlas") {
-    // {"texture": "<picture entry>", "sprites": [{"name", "x", "y", "w", "h", "border"?}]}
-    auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-      Console::Error("Bad atlas " + name + " of " + path_);
-      return {};
-    }
-    auto atlas = std::make_shared<SpriteAtlas>(name.substr(0, name.size() - ext.size()));
-    const std::string textureName = json.value("texture", std::string());
-    auto texture = textureName.empty() ? nullptr : LoadAsset<Texture2D>(textureName);
-    const auto& sprites = json.contains("sprites") ? json["sprites"] : nlohmann::json::array();
-    for (const auto& s : sprites) {
-      if (!s.is_object() || !texture) continue;
-      auto number = [&](const char* key) {
-        return s.contains(key) && s[key].is_number() ? s[key].get<float>() : 0.0f;
-      };
-      Rect rect{number("x"), number("y"), number("w"), number("h")};
-      // An optional nine-slice border: left, bottom, right, top in pixels.
-      Vec4 border{};
-      if (const auto b = s.find("border"); b != s.end() && b->is_array() && b->size() == 4) {
-        float v[4] = {0, 0, 0, 0};
-        for (size_t i = 0; i < 4; ++i)
-          v[i] = (*b)[i].is_number() ? std::clamp((*b)[i].get<float>(), 0.0f, 4096.0f) : 0.0f;
-        border = {v[0], v[1], v[2], v[3]};
-      }
-      atlas->Add(Sprite::Create(s.value("name", std::string()), texture, rect, {0.5f, 0.5f}, 100.0f,
-                                border));
-    }
-    Assets::Atlases().Register(atlas);
-    return {name, typeid(SpriteAtlas), atlas};
-  }
+  if (ext == ".spriteatlas") return DecodeAtlas(name, ext, bytes);
   if (ext == ".mat") {
     std::string error;
     auto material = ReadMaterial(name.substr(0, name.size() - ext.size()),
@@ -184,7 +159,7 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
     return {name, typeid(Material), material};
   }
   if (ext == ".wav") {
-    auto clip = DecodeWav(name, bytes);
+    auto clip = AudioClip::FromWav(name.substr(0, name.rfind('.')), bytes);
     if (!clip) {
       Console::Error("Bad audio clip " + name + " of " + path_);
       return {};
@@ -218,6 +193,56 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
   text->name = name;
   text->bytes = std::move(bytes);
   return {name, typeid(TextAsset), text};
+}
+
+// {"texture": "<picture entry>", "sprites": [{"name", "x", "y", "w", "h", "border"?}]}. Damaged
+// data
+// (a member of the wrong kind, a texture that is no picture of this bundle) gives an atlas
+// without sprites and one error line; a texture naming an atlas, itself included, would
+// otherwise load atlases round in a circle.
+LoadedAsset AssetBundle::DecodeAtlas(const std::string& name, const std::string& ext,
+                                     const std::vector<uint8_t>& bytes) {
+  auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    Console::Error("Bad atlas " + name + " of " + path_);
+    return {};
+  }
+  auto atlas = std::make_shared<SpriteAtlas>(name.substr(0, name.size() - ext.size()));
+  const LoadedAsset found{name, typeid(SpriteAtlas), atlas};
+  auto damaged = [&](const std::string& why) {
+    Console::Error("Bad atlas " + name + " of " + path_ + ": " + why);
+    Assets::Atlases().Register(atlas);
+    return found;
+  };
+  const auto textureName = TextMember(json, "texture");
+  if (!textureName) return damaged("\"texture\" is not text");
+  const auto sprites = json.find("sprites");
+  if (sprites != json.end() && !sprites->is_array()) return damaged("\"sprites\" is not a list");
+  const bool hasSprites = sprites != json.end() && !sprites->empty();
+  if (textureName->empty()) {
+    if (hasSprites) return damaged("sprites without a texture");
+  } else if (!IsPicture(Extension(*textureName)) || !Contains(*textureName)) {
+    return damaged("its texture " + *textureName + " is no picture of the bundle");
+  }
+  auto texture = textureName->empty() ? nullptr : LoadAsset<Texture2D>(*textureName);
+  if (texture && hasSprites) {
+    size_t bad = 0;
+    for (const auto& s : *sprites) {
+      const auto spriteName = s.is_object() ? TextMember(s, "name") : std::nullopt;
+      if (!spriteName) {
+        ++bad;
+        continue;
+      }
+      atlas->Add(Sprite::Create(*spriteName, texture, SpriteRect(s, *texture), {0.5f, 0.5f}, 100.0f,
+                                SpriteBorder(s)));
+    }
+    // The good sprites stay; one line for the rest.
+    if (bad > 0)
+      Console::Error("Bad atlas " + name + " of " + path_ + ": skipped " + std::to_string(bad) +
+                     " sprites that are not {\"name\": text}");
+  }
+  Assets::Atlases().Register(atlas);
+  return found;
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

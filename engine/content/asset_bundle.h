@@ -80,6 +80,8 @@ class AssetBundle {
  private:
   AssetBundle() = default;
   LoadedAsset Decode(const std::string& name, std::vector<uint8_t> bytes);
+  LoadedAsset DecodeAtlas(const std::string& name, const std::string& ext,
+                          const std::vector<uint8_t>& bytes);
 
   std::string path_;
   std::unique_ptr<ZipArchive> archive_;

@@ -20,12 +20,21 @@ Vec3 ReadVec3(const nlohmann::json& node, const char* key, Vec3 fallback) {
   return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
-bool Valid(const nlohmann::json& node, size_t depth) {
+// An object's name; the fallback when it is missing or is not text (content is outside
+// input, and nlohmann's value() would throw).
+std::string NameOf(const nlohmann::json& node, const std::string& fallback) {
+  auto it = node.find("name");
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+// The tree's shape; `badNames` counts the objects whose name is not text.
+bool Valid(const nlohmann::json& node, size_t depth, size_t* badNames) {
   if (!node.is_object() || depth > kMaxDepth) return false;
+  if (auto it = node.find("name"); it != node.end() && !it->is_string()) ++*badNames;
   if (auto it = node.find("children"); it != node.end()) {
     if (!it->is_array()) return false;
     for (const auto& child : *it) {
-      if (!Valid(child, depth + 1)) return false;
+      if (!Valid(child, depth + 1, badNames)) return false;
     }
   }
   if (auto it = node.find("components"); it != node.end() && !it->is_array()) return false;
@@ -75,7 +84,7 @@ void Record(const BuildState& state, GameObject* instanceRoot) {
 GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContext& context,
                   std::vector<std::pair<GameObject*, bool>>& activeFlags, BuildState& state,
                   const std::string& path) {
-  const std::string name = node.value("name", std::string("GameObject"));
+  const std::string name = NameOf(node, "GameObject");
   GameObject* object = GameObject::Create(name, parent);
   if (context.root == nullptr) context.root = object;
   if (state.source) state.made.push_back({object, {&node, path}});
@@ -87,7 +96,7 @@ GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContex
                                        node["active"].get<bool>());
   if (auto it = node.find("children"); it != node.end()) {
     for (const auto& child : *it) {
-      const std::string childName = child.value("name", std::string("GameObject"));
+      const std::string childName = NameOf(child, "GameObject");
       Build(child, object, context, activeFlags, state,
             path.empty() ? childName : path + "/" + childName);
     }
@@ -146,12 +155,17 @@ Component* ComponentRegistry::Create(const std::string& type, GameObject& object
 std::shared_ptr<ObjectTemplate> ObjectTemplate::Parse(const std::string& name,
                                                       const std::string& text) {
   auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !Valid(json, 0)) {
+  size_t badNames = 0;
+  if (json.is_discarded() || !Valid(json, 0, &badNames)) {
     Console::Error("Bad template " + name);
     return nullptr;
   }
+  if (badNames > 0) {
+    Console::Error("Template " + name + ": " + std::to_string(badNames) +
+                   " objects whose name is not text get a default name");
+  }
   auto result = std::make_shared<ObjectTemplate>();
-  result->name = json.value("name", name);
+  result->name = NameOf(json, name);
   result->root = std::move(json);
   return result;
 }

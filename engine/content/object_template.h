@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -96,6 +99,53 @@ struct IsVector<std::vector<U>> : std::bool_constant<!std::is_same_v<U, bool>> {
   using Element = U;
 };
 
+// A number from content as an M: false (member untouched) when it is no number or does not
+// fit, so a hostile 1e300 never reaches an integer cast.
+template <class M>
+bool NumberAs(const nlohmann::json& value, M* out) {
+  if constexpr (std::is_floating_point_v<M>) {
+    if (!value.is_number()) return false;
+    *out = static_cast<M>(value.get<double>());
+    return true;
+  } else {
+    using Limits = std::numeric_limits<M>;
+    if (value.is_number_unsigned()) {
+      const uint64_t v = value.get<uint64_t>();
+      if (v > static_cast<uint64_t>(Limits::max())) return false;
+      *out = static_cast<M>(v);
+      return true;
+    }
+    if (value.is_number_integer()) {
+      const int64_t v = value.get<int64_t>();
+      if (v < static_cast<int64_t>(Limits::min()) ||
+          (v > 0 && static_cast<uint64_t>(v) > static_cast<uint64_t>(Limits::max())))
+        return false;
+      *out = static_cast<M>(v);
+      return true;
+    }
+    if (value.is_number_float()) {
+      // A float is cut to its whole part, once its range is checked in double.
+      const double v = value.get<double>();
+      if (!std::isfinite(v) || v < static_cast<double>(Limits::min()) ||
+          v >= static_cast<double>(Limits::max()) + 1.0)
+        return false;
+      *out = static_cast<M>(v);
+      return true;
+    }
+    return false;
+  }
+}
+
+// Numbers of a fixed-size list of floats; false unless every entry is a number.
+template <size_t N>
+bool Floats(const nlohmann::json& value, float (&out)[N]) {
+  if (!value.is_array() || value.size() != N) return false;
+  for (size_t i = 0; i < N; ++i) {
+    if (!NumberAs(value[i], &out[i])) return false;
+  }
+  return true;
+}
+
 template <class M>
 void ReadField(M& member, const nlohmann::json& value, TemplateContext& context) {
   if constexpr (IsVector<M>::value) {
@@ -106,18 +156,18 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
   } else if constexpr (std::is_same_v<M, bool>) {
     if (value.is_boolean()) member = value.get<bool>();
   } else if constexpr (std::is_arithmetic_v<M>) {
-    if (value.is_number()) member = value.get<M>();
+    NumberAs(value, &member);
   } else if constexpr (std::is_enum_v<M>) {
-    if (value.is_number_integer()) member = static_cast<M>(value.get<int64_t>());
+    std::underlying_type_t<M> raw{};
+    if (value.is_number_integer() && NumberAs(value, &raw)) member = static_cast<M>(raw);
   } else if constexpr (std::is_same_v<M, std::string>) {
     if (value.is_string()) member = value.get<std::string>();
   } else if constexpr (std::is_same_v<M, Vec3>) {
-    if (value.is_array() && value.size() == 3 && value[0].is_number()) {
-      member = Vec3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
-    }
+    float f[3];
+    if (Floats(value, f)) member = Vec3(f[0], f[1], f[2]);
   } else if constexpr (std::is_same_v<M, Vec2>) {
-    if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
-      member = Vec2(value[0].get<float>(), value[1].get<float>());
+    float f[2];
+    if (Floats(value, f)) member = Vec2(f[0], f[1]);
   } else if constexpr (std::is_same_v<M, Vec4> || std::is_same_v<M, Rect> ||
                        std::is_same_v<M, Color>) {
     // Four numbers (a colour may leave out its alpha).
@@ -125,8 +175,7 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
     if (!value.is_array() || value.size() < need || value.size() > 4) return;
     float f[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < value.size(); ++i) {
-      if (!value[i].is_number()) return;
-      f[i] = value[i].get<float>();
+      if (!NumberAs(value[i], &f[i])) return;
     }
     if constexpr (std::is_same_v<M, Vec4>) member = Vec4{f[0], f[1], f[2], f[3]};
     if constexpr (std::is_same_v<M, Rect>) member = Rect(f[0], f[1], f[2], f[3]);

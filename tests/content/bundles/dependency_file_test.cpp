@@ -40,6 +40,10 @@ std::string Binary(const std::vector<tools::PackedRecord>& records) {
   return {bytes.begin(), bytes.end()};
 }
 
+std::vector<std::string> Texts(const std::vector<game::SharedName>& names) {
+  return {names.begin(), names.end()};
+}
+
 std::vector<std::string> Names(const std::vector<AssetBundleData*>& list) {
   std::vector<std::string> out;
   for (auto* d : list) out.push_back(d->fullName);
@@ -104,7 +108,7 @@ TEST_F(DependencyFileTest, PackedContentReadsInBothForms) {
       ASSERT_NE(data, nullptr);
       EXPECT_EQ(data->FolderPathName, r.folderPathName);
       EXPECT_EQ(data->md5, r.md5);
-      EXPECT_EQ(data->dependencies, r.dependencies);
+      EXPECT_EQ(Texts(data->dependencies), r.dependencies);
     }
   }
 }
@@ -242,7 +246,7 @@ TEST_F(DependencyFileTest, TextFormLineEndings) {
     ASSERT_NE(reader, nullptr);
     auto* data = reader->GetAssetBundleInfo(Full("aaa"));
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->dependencies, (std::vector<std::string>{Full("bbb"), Full("ccc")}));
+    EXPECT_EQ(Texts(data->dependencies), (std::vector<std::string>{Full("bbb"), Full("ccc")}));
   }
 }
 
