@@ -1,17 +1,88 @@
 #include "engine/content/picture.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "engine/core/console.h"
 
+namespace engine {
+namespace {
+
+// The decoder's allocations for one picture, capped by what a picture of that size and file
+// length can need: a small PNG whose chunk lengths lie, or whose data inflates without end,
+// would otherwise have the decoder ask for gigabytes.
+struct DecodeBudget {
+  size_t limit = 0;
+  size_t used = 0;
+  bool refused = false;
+};
+thread_local DecodeBudget* budget = nullptr;
+
+// Each block carries its size in front, so a free gives back what it took.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void* CappedMalloc(size_t size) {
+  if (size > std::numeric_limits<size_t>::max() - kHeader) return nullptr;
+  if (budget != nullptr) {
+    if (size > budget->limit - budget->used) {
+      budget->refused = true;
+      return nullptr;
+    }
+    budget->used += size;
+  }
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (block == nullptr) {
+    if (budget != nullptr) budget->used -= size;
+    return nullptr;
+  }
+  std::memcpy(block, &size, sizeof size);
+  return block + kHeader;
+}
+
+void CappedFree(void* p) {
+  if (p == nullptr) return;
+  auto* block = static_cast<unsigned char*>(p) - kHeader;
+  size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  if (budget != nullptr) budget->used -= std::min(size, budget->used);
+  std::free(block);
+}
+
+void* CappedRealloc(void* p, size_t size) {
+  if (p == nullptr) return CappedMalloc(size);
+  size_t old = 0;
+  std::memcpy(&old, static_cast<unsigned char*>(p) - kHeader, sizeof old);
+  void* moved = CappedMalloc(size);
+  if (moved == nullptr) return nullptr;  // stb keeps and frees the old block
+  std::memcpy(moved, p, std::min(old, size));
+  CappedFree(p);
+  return moved;
+}
+
+}  // namespace
+}  // namespace engine
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MALLOC(size) engine::CappedMalloc(size)
+#define STBI_REALLOC(p, size) engine::CappedRealloc(p, size)
+#define STBI_FREE(p) engine::CappedFree(p)
 #include <stb/stb_image.h>
 
 namespace engine {
+
+size_t PictureDecodeLimit(size_t fileBytes, int32_t width, int32_t height, bool sixteenBit) {
+  // Measured peaks: 28 bytes a pixel for a 16-bit interlaced PNG, 10 for 8-bit pictures (16
+  // for a progressive four-channel JPEG by the decoder's buffers), plus the compressed data
+  // twice over while the decoder doubles its buffer to gather it.
+  const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  return 2 * fileBytes + (sixteenBit ? 36 : 20) * pixels + (size_t{1} << 20);
+}
 
 std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
                                          const std::vector<uint8_t>& bytes) {
@@ -27,9 +98,15 @@ std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
     Console::Error("Bad picture " + name);
     return nullptr;
   }
+  const bool sixteenBit = stbi_is_16_bit_from_memory(bytes.data(), length) != 0;
+  DecodeBudget decode{.limit = PictureDecodeLimit(bytes.size(), width, height, sixteenBit)};
+  budget = &decode;
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
+  budget = nullptr;
   if (pixels == nullptr) {
-    Console::Error("Bad picture " + name + ": " + stbi_failure_reason());
+    Console::Error("Bad picture " + name + ": " +
+                   (decode.refused ? "it asks for more memory than its size can need"
+                                   : stbi_failure_reason()));
     return nullptr;
   }
   auto texture = std::make_shared<Texture2D>();

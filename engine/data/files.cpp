@@ -1,14 +1,20 @@
 #include "engine/data/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/console.h"
@@ -22,6 +28,7 @@ namespace {
 struct Folders {
   std::optional<fs::path> data;
   std::optional<fs::path> packaged;
+  bool dataSwept = false;
 };
 
 Folders& State() {
@@ -99,6 +106,85 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// Temporaries of atomic writes: "<name>.tmp<pid>_<n>". The writer holds a lock on its own for
+// as long as it writes; those a killed write left behind are removed the first time their
+// folder is written in a run, and under the data folder when it is first used.
+struct Temporaries {
+  std::mutex mutex;
+  std::set<uint64_t> writing;  // numbers of this process's, between creation and rename
+  std::set<std::string> sweptFolders;
+};
+
+Temporaries& Temps() {
+  static Temporaries temps;
+  return temps;
+}
+
+struct TemporaryName {
+  pid_t owner = 0;
+  uint64_t number = 0;
+};
+
+// The writer's process id and number when `name` is a temporary of an atomic write.
+std::optional<TemporaryName> ParseTemporary(const std::string& name) {
+  const size_t at = name.rfind(".tmp");
+  if (at == std::string::npos || at == 0) return std::nullopt;
+  const std::string_view tail = std::string_view(name).substr(at + 4);
+  const size_t underscore = tail.find('_');
+  if (underscore == std::string_view::npos) return std::nullopt;
+  TemporaryName out;
+  auto whole = [](std::string_view text, auto* value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  };
+  if (!whole(tail.substr(0, underscore), &out.owner) ||
+      !whole(tail.substr(underscore + 1), &out.number) || out.owner <= 0)
+    return std::nullopt;
+  return out;
+}
+
+// Left by a write that will never finish: its process is gone, or it is this process's but
+// not being written, or nobody has held it for a minute (the id now names another process).
+bool IsStale(const fs::path& path, const TemporaryName& temp) {
+  if (temp.owner == ::getpid()) {
+    std::lock_guard lock(Temps().mutex);
+    return Temps().writing.count(temp.number) == 0;
+  }
+  if (::kill(temp.owner, 0) != 0 && errno == ESRCH) return true;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  bool stale = false;
+  struct stat st {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::time(nullptr) - st.st_mtime > 60;
+    ::flock(fd, LOCK_UN);
+  }
+  ::close(fd);
+  return stale;
+}
+
+// True the first time this run writes in `folder`.
+bool FirstWriteIn(const fs::path& folder) {
+  std::error_code ec;
+  fs::path key = fs::absolute(folder, ec).lexically_normal();
+  std::lock_guard lock(Temps().mutex);
+  return Temps().sweptFolders.insert(ec ? folder.string() : key.string()).second;
+}
+
+// One folder, not those below it.
+size_t SweepFolder(const fs::path& folder) {
+  size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const auto temp = ParseTemporary(name);
+    std::error_code typeEc;
+    if (!temp || it->is_symlink(typeEc) || !it->is_regular_file(typeEc)) continue;
+    if (IsStale(it->path(), *temp) && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool PlainSegment(std::string_view s) {
   if (s.empty() || s == "." || s == "..") return false;
   for (char c : s) {
@@ -113,6 +199,10 @@ bool PlainSegment(std::string_view s) {
 fs::path Files::DataFolder() {
   auto& s = State();
   if (!s.data) s.data = DefaultDataFolder();
+  if (!s.dataSwept) {
+    s.dataSwept = true;
+    RemoveStaleTemporaries(*s.data);
+  }
   return *s.data;
 }
 
@@ -122,7 +212,10 @@ fs::path Files::PackagedFolder() {
   return *s.packaged;
 }
 
-void Files::SetDataFolder(const fs::path& folder) { State().data = folder; }
+void Files::SetDataFolder(const fs::path& folder) {
+  State().data = folder;
+  State().dataSwept = false;
+}
 void Files::SetPackagedFolder(const fs::path& folder) { State().packaged = folder; }
 
 bool Files::Exists(const fs::path& path) {
@@ -142,14 +235,26 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view data) {
   static std::atomic<uint64_t> counter{0};
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
+  const uint64_t number = counter++;
   fs::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(number);
+  {
+    std::lock_guard lock(Temps().mutex);
+    Temps().writing.insert(number);
+  }
+  if (FirstWriteIn(folder)) SweepFolder(folder);
+  auto done = [&](bool ok, const std::string& why) {
+    {
+      std::lock_guard lock(Temps().mutex);
+      Temps().writing.erase(number);
+    }
+    if (!ok) Console::Error("cannot write " + path.string() + ": " + why);
+    return ok;
+  };
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Console::Error("cannot write " + path.string() + ": " + ErrnoText());
-    return false;
-  }
+  if (fd < 0) return done(false, ErrnoText());
+  ::flock(fd, LOCK_EX);  // other processes' sweeps leave it alone while it is written
   bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
   std::string why = ok ? "" : ErrnoText();
   if (::close(fd) != 0 && ok) {
@@ -162,8 +267,7 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view data) {
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    Console::Error("cannot write " + path.string() + ": " + why);
-    return false;
+    return done(false, why);
   }
   // The rename itself is durable only once the folder is synced.
   int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -171,7 +275,23 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view data) {
     ::fsync(dfd);
     ::close(dfd);
   }
-  return true;
+  return done(true, "");
+}
+
+size_t Files::RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return 0;
+  size_t removed = SweepFolder(folder);
+  // Symbolic links are not followed, so the walk stays inside the folder.
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::none, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code typeEc;
+    if (it->is_directory(typeEc) && !it->is_symlink(typeEc)) removed += SweepFolder(it->path());
+  }
+  if (removed > 0)
+    Console::Warning("removed " + std::to_string(removed) + " unfinished writes under " +
+                     folder.string());
+  return removed;
 }
 
 bool Files::Delete(const fs::path& path) {

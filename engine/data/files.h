@@ -5,7 +5,8 @@
 // The data folder is the player's (read and write): $XDG_DATA_HOME/spyglass, else
 // ~/.local/share/spyglass. The packaged folder holds the built-in content (read only): the
 // build's SPYGLASS_PACKAGED_DIR. The app's options override both at start; tests point them at
-// temporary folders. Every path made from outside text (content, tables, the server) goes
+// temporary folders; the data folder's first use in a run removes what killed writes left
+// there. Every path made from outside text (content, tables, the server) goes
 // through SafeJoin, which never yields a path outside its base.
 
 #include <cstdint>
@@ -34,8 +35,13 @@ class Files {
                                                        uint64_t maxBytes = kDefaultMaxRead);
   // Writes a temporary file beside the target, syncs it, renames it over the target and syncs
   // the folder: a crash leaves either the old file or the new one, never a torn one. The folder
-  // must exist. False (with a console error) on failure.
+  // must exist. False (with a console error) on failure. The temporaries a killed write left
+  // in the folder are removed the first time the folder is written in a run.
   static bool WriteAtomic(const std::filesystem::path& path, std::string_view data);
+  // Removes the temporaries of killed atomic writes in a folder and every folder below it
+  // (a warning says how many); the data folder is swept so when it is first used in a run.
+  // Another process's write in progress is left alone.
+  static size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
   // True when the file is gone afterwards (also when it was never there).
   static bool Delete(const std::filesystem::path& path);
   static bool MakeFolders(const std::filesystem::path& folder);

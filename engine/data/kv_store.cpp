@@ -1,6 +1,8 @@
 #include "engine/data/kv_store.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -34,6 +36,12 @@ class Statement {
 
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
   sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// SQLite stores a NaN as NULL, which would lose the key; its bits go in as a blob instead.
+void BindFloatBits(sqlite3_stmt* stmt, int index, float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  sqlite3_bind_blob(stmt, index, &bits, 4, SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -141,6 +149,14 @@ void KeyValueStore::Load() {
                             std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
                                         static_cast<size_t>(sqlite3_column_bytes(s, 1))));
             break;
+          case SQLITE_BLOB:
+            // A float SQLite cannot hold as a number (NaN), kept as its four bytes.
+            if (sqlite3_column_bytes(s, 1) == 4) {
+              uint32_t bits = 0;
+              std::memcpy(&bits, sqlite3_column_blob(s, 1), 4);
+              values_.emplace(std::move(key), std::bit_cast<float>(bits));
+            }
+            break;
           default:
             break;  // not a kind this store writes
         }
@@ -246,7 +262,9 @@ void KeyValueStore::CommitPending() {
         const Value& v = *it->second;
         if (auto i = std::get_if<int32_t>(&v))
           sqlite3_bind_int64(s, 2, *i);
-        else if (auto f = std::get_if<float>(&v))
+        else if (auto f = std::get_if<float>(&v); f && std::isnan(*f))
+          BindFloatBits(s, 2, *f);
+        else if (f)
           sqlite3_bind_double(s, 2, *f);
         else
           BindText(s, 2, std::get<std::string>(v));

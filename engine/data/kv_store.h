@@ -9,7 +9,8 @@
 // file. A file that cannot be opened or read as a store is set aside (renamed *.corrupt) with a
 // console error, and the store starts empty.
 //
-// A read of a kind other than the stored one gives the caller's default.
+// A read of a kind other than the stored one gives the caller's default. Every float value,
+// NaN and the infinities included, reads back as it was set.
 
 #include <sqlite3.h>
 
