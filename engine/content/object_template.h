@@ -100,12 +100,14 @@ struct IsVector<std::vector<U>> : std::bool_constant<!std::is_same_v<U, bool>> {
 };
 
 // A number from content as an M: false (member untouched) when it is no number or does not
-// fit, so a hostile 1e300 never reaches an integer cast.
+// fit, so a hostile 1e300 never reaches an integer cast nor becomes an infinite float.
 template <class M>
 bool NumberAs(const nlohmann::json& value, M* out) {
   if constexpr (std::is_floating_point_v<M>) {
     if (!value.is_number()) return false;
-    *out = static_cast<M>(value.get<double>());
+    const double v = value.get<double>();
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<M>::max())) return false;
+    *out = static_cast<M>(v);
     return true;
   } else {
     using Limits = std::numeric_limits<M>;

@@ -62,6 +62,26 @@ void* CappedRealloc(void* p, size_t size) {
   return moved;
 }
 
+// Whether a PNG's data could hold its pixels: deflate packs at most 1032 bytes into one, so a
+// header whose rows need more than that many times the file is a lie (a few hundred bytes
+// claiming 8192 by 8192 at 16 bits). True for anything that is not a PNG.
+bool PngDataCanHoldPixels(const std::vector<uint8_t>& bytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 29 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return true;
+  auto be32 = [&](size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+           uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+  };
+  const uint64_t width = be32(16), height = be32(20), depth = bytes[24];
+  const uint8_t colour = bytes[25];
+  const uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+  // The rows without interlacing: the least the data must inflate to.
+  const uint64_t rowBytes = (width * channels * depth + 7) / 8 + 1;
+  return rowBytes * height <= 1032 * uint64_t{bytes.size()} + 1024;
+}
+
 }  // namespace
 }  // namespace engine
 
@@ -96,6 +116,10 @@ std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) || width <= 0 ||
       height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
     Console::Error("Bad picture " + name);
+    return nullptr;
+  }
+  if (!PngDataCanHoldPixels(bytes)) {
+    Console::Error("Bad picture " + name + ": more pixels than its data can hold");
     return nullptr;
   }
   const bool sixteenBit = stbi_is_16_bit_from_memory(bytes.data(), length) != 0;

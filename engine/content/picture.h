@@ -11,8 +11,8 @@
 namespace engine {
 
 // Decodes a PNG or JPEG into RGBA pixels, bottom row first. None (with a console error) for
-// damaged data, a picture above kMaxPictureSide pixels a side, or one whose decoding would
-// take more memory than PictureDecodeLimit allows.
+// damaged data, a picture above kMaxPictureSide pixels a side, a PNG whose data is too short
+// for its pixels, or one whose decoding would take more memory than PictureDecodeLimit allows.
 std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
                                          const std::vector<uint8_t>& bytes);
 

@@ -29,9 +29,12 @@ std::vector<uint8_t> Png(int w, int h) {
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-// A mono 16-bit PCM WAV of `samples` samples at 44100 Hz.
-std::vector<uint8_t> Wav(uint32_t samples) {
+// A mono 16-bit PCM WAV of `samples` samples at 44100 Hz, its data chunk declaring
+// `declared` samples (the same by default).
+std::vector<uint8_t> Wav(uint32_t samples, uint32_t declared = 0) {
+  if (declared == 0) declared = samples;
   std::vector<uint8_t> out;
+  out.reserve(44 + size_t{samples} * 2);
   auto put = [&](uint32_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
@@ -48,7 +51,7 @@ std::vector<uint8_t> Wav(uint32_t samples) {
   put(2, 2);
   put(16, 2);
   tag("data");
-  put(samples * 2, 4);
+  put(declared * 2, 4);
   out.resize(out.size() + samples * 2);
   return out;
 }
@@ -111,6 +114,67 @@ TEST_F(AssetBundleTest, OpensOnALaterFrameAndLoadsAssetsByNameAndType) {
   EXPECT_FALSE(bundle->LoadAsset("broken.wav"));
   EXPECT_FALSE(bundle->LoadAsset("broken.anim"));
   EXPECT_FALSE(bundle->LoadAsset("absent.txt"));
+}
+
+// Atlases and clips from outside: each damaged one loads as what it can be, with one error
+// line, and nothing throws or recurses.
+TEST_F(AssetBundleTest, DamagedAtlasesAndClipsLoadWithAnErrorLine) {
+  struct Case {
+    const char* entry;
+    const char* json;
+    size_t sprites;
+    const char* line;  // the error line's telling part; empty for none
+  };
+  const Case cases[] = {
+      {"self.spriteatlas", R"({"texture": "self.spriteatlas", "sprites": [{"name": "a"}]})", 0,
+       "its texture self.spriteatlas is no picture"},
+      {"ping.spriteatlas", R"({"texture": "pong.spriteatlas", "sprites": [{"name": "a"}]})", 0,
+       "its texture pong.spriteatlas is no picture"},
+      {"pong.spriteatlas", R"({"texture": "ping.spriteatlas", "sprites": [{"name": "a"}]})", 0,
+       "its texture ping.spriteatlas is no picture"},
+      {"missing.spriteatlas", R"({"texture": "gone.png", "sprites": [{"name": "a"}]})", 0,
+       "its texture gone.png is no picture"},
+      {"number.spriteatlas", R"({"texture": 5, "sprites": [{"name": "a"}]})", 0,
+       "\"texture\" is not text"},
+      {"object.spriteatlas", R"({"texture": {"a": 1}})", 0, "\"texture\" is not text"},
+      {"list.spriteatlas", R"({"texture": "map.png", "sprites": {"name": "a"}})", 0,
+       "\"sprites\" is not a list"},
+      {"bare.spriteatlas", R"({"sprites": [{"name": "a"}]})", 0, "sprites without a texture"},
+      {"names.spriteatlas",
+       R"({"texture": "map.png", "sprites": [{"name": 5}, {"name": {}}, 7,
+                   {"name": "ok", "x": -5, "y": 1, "w": 100, "h": 1e300}]})",
+       1, "skipped 3 sprites"},
+      {"empty.spriteatlas", R"({})", 0, ""},
+  };
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> entries = {{"map.png", Png(4, 2)}};
+  for (const Case& c : cases) entries.push_back({c.entry, Bytes(c.json)});
+  entries.push_back({"cut.wav", Wav(4410, 1000000)});
+  entries.push_back({"huge.wav", Wav(4410, 0x7FFFFFFF)});
+  const std::string hostile = (folder / "hostile.ab").string();
+  std::string error;
+  ASSERT_TRUE(tools::WriteZip(hostile, entries, &error)) << error;
+  auto bundle = AssetBundle::LoadFromFile(hostile);
+  ASSERT_NE(bundle, nullptr);
+  for (const Case& c : cases) {
+    console.Clear();
+    auto atlas = bundle->LoadAsset<engine::SpriteAtlas>(c.entry);
+    ASSERT_NE(atlas, nullptr) << c.entry;
+    EXPECT_EQ(atlas->spriteCount(), c.sprites) << c.entry;
+    EXPECT_EQ(console.Lines(engine::LogChannel::Error).size(), c.line[0] ? 1u : 0u) << c.entry;
+    if (c.line[0]) {
+      EXPECT_TRUE(console.ContainsSubstring(c.line)) << c.entry;
+    }
+  }
+  // A sprite's rectangle stays inside its picture.
+  auto names = bundle->LoadAsset<engine::SpriteAtlas>("names.spriteatlas");
+  EXPECT_EQ(names->GetSprite("ok")->rect, engine::Rect(0, 1, 4, 1));
+
+  // A clip's length counts the samples present, whatever its header declares.
+  for (const char* clip : {"cut.wav", "huge.wav"}) {
+    auto cut = bundle->LoadAsset<engine::AudioClip>(clip);
+    ASSERT_NE(cut, nullptr) << clip;
+    EXPECT_NEAR(cut->length, 0.1f, 1e-4) << clip;
+  }
 }
 
 TEST_F(AssetBundleTest, UnloadKeepsOrDropsWhatWasTaken) {

@@ -19,6 +19,8 @@ namespace {
 class Counter : public engine::Component {
  public:
   int32_t Count = 0;
+  float Scale = 1;
+  engine::Vec3 Offset{7, 7, 7};
   std::string Label;
   std::vector<int32_t> Steps;
   engine::Ref<engine::GameObject> target;
@@ -28,6 +30,8 @@ class Counter : public engine::Component {
   template <class V>
   void Fields(V& v) {
     v("Count", Count);
+    v("Scale", Scale);
+    v("Offset", Offset);
     v("Label", Label);
     v("Steps", Steps);
     v("target", target);
@@ -107,6 +111,37 @@ TEST_F(ObjectTemplateTest, BadTemplatesAreRefused) {
   ASSERT_NE(unknown, nullptr);
   EXPECT_NE(unknown->Instantiate(true), nullptr);
   EXPECT_TRUE(console.ContainsSubstring("unknown component Nope"));
+}
+
+// Content of the wrong kind falls back instead of throwing or reaching an undefined cast.
+TEST_F(ObjectTemplateTest, MembersOfTheWrongKindFallBack) {
+  auto source = engine::ObjectTemplate::Parse("Named", R"({"name": 5,
+      "components": [{"type": "Counter", "fields": {"Count": 1e300, "Scale": 1e300,
+                      "Offset": [1, "x", 3], "Label": 4, "Steps": [1, 2.9, -1e20, "z", 7]}}],
+      "children": [{"name": {"a": 1}}, {"name": ["b"], "active": 1}]})");
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(source->name, "Named");
+  EXPECT_TRUE(console.ContainsSubstring("Template Named: 3 objects whose name is not text"));
+  engine::GameObject* copy = source->Instantiate(true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Named");
+  ASSERT_EQ(copy->transform()->childCount(), 2u);
+  EXPECT_EQ(copy->transform()->GetChild(0)->gameObject()->name(), "GameObject");
+  auto* counter = copy->GetComponent<Counter>();
+  ASSERT_NE(counter, nullptr);
+  EXPECT_EQ(counter->Count, 0);
+  EXPECT_EQ(counter->Scale, 1);
+  EXPECT_EQ(counter->Offset, engine::Vec3(7, 7, 7));
+  EXPECT_EQ(counter->Label, "");
+  // Entries that do not fit keep the element's default; a float is cut to its whole part.
+  EXPECT_EQ(counter->Steps, (std::vector<int32_t>{1, 2, 0, 0, 7}));
+
+  auto fits = engine::ObjectTemplate::Parse("Fits", R"({"components": [{"type": "Counter",
+      "fields": {"Count": -2147483648, "Scale": 0.25, "Offset": [1, 2.5, -3]}}]})");
+  auto* edge = fits->Instantiate(true)->GetComponent<Counter>();
+  EXPECT_EQ(edge->Count, -2147483647 - 1);
+  EXPECT_EQ(edge->Scale, 0.25f);
+  EXPECT_EQ(edge->Offset, engine::Vec3(1, 2.5f, -3));
 }
 
 TEST_F(ObjectTemplateTest, BuiltInResourcesByPath) {

@@ -1,8 +1,15 @@
 #include "engine/data/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -54,6 +61,112 @@ TEST(Files, FoldersExistAndDelete) {
   EXPECT_TRUE(Files::Delete(nested / "DailySaveData"));
   EXPECT_FALSE(Files::Exists(nested / "DailySaveData"));
   EXPECT_TRUE(Files::Delete(nested / "DailySaveData"));  // already gone
+}
+
+size_t TemporariesUnder(const std::filesystem::path& folder) {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    count += entry.path().filename().string().find(".tmp") != std::string::npos;
+  return count;
+}
+
+// A process id that names no process: a child that has ended and been reaped.
+pid_t GonePid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+void Touch(const std::filesystem::path& path, int ageSeconds = 0) {
+  std::ofstream(path) << "partial";
+  const timespec when[2] = {{time(nullptr) - ageSeconds, 0}, {time(nullptr) - ageSeconds, 0}};
+  utimensat(AT_FDCWD, path.c_str(), when, 0);
+}
+
+// A write killed part way (the file-size limit stops it with SIGXFSZ) leaves its temporary;
+// the restart's first use of the data folder removes every one, the old files untouched.
+TEST(Files, AKilledWriteLeavesNothingAfterARestart) {
+  testing_support::TempFolder dir;
+  const auto bundles = dir / "AssetBundles/Maps/Forest";
+  ASSERT_TRUE(Files::MakeFolders(bundles));
+  ASSERT_TRUE(Files::WriteAtomic(dir / "save.json", "old"));
+  for (const auto& target : {dir / "save.json", bundles / "forest.ab"}) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const rlimit noCore{0, 0}, small{4096, 4096};
+      setrlimit(RLIMIT_CORE, &noCore);
+      setrlimit(RLIMIT_FSIZE, &small);
+      Files::WriteAtomic(target, std::string(1 << 20, 'x'));
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  }
+  ASSERT_EQ(TemporariesUnder(dir.path()), 2u);  // what the kills left
+
+  engine::Console::SetStderrEnabled(false);
+  engine::ConsoleCapture console;
+  Files::SetDataFolder(dir.path());
+  EXPECT_EQ(Files::DataFolder(), dir.path());
+  EXPECT_EQ(TemporariesUnder(dir.path()), 0u);
+  EXPECT_TRUE(console.ContainsSubstring("removed 2 unfinished writes under"));
+  EXPECT_EQ(Files::ReadText(dir / "save.json"), "old");
+  EXPECT_FALSE(Files::Exists(bundles / "forest.ab"));
+  engine::Console::SetStderrEnabled(true);
+
+  // Outside the data folder, a folder's first write in a run sweeps it.
+  testing_support::TempFolder other;
+  Touch(other / ("level.json.tmp" + std::to_string(GonePid()) + "_3"));
+  ASSERT_TRUE(Files::WriteAtomic(other / "level.json", "{}"));
+  EXPECT_EQ(Files::List(other.path()), std::vector<std::string>{"level.json"});
+}
+
+// Only what no write will finish goes: not another process's write in progress, nor files
+// that merely look alike.
+TEST(Files, SweepsLeaveWritesInProgressAlone) {
+  testing_support::TempFolder dir;
+  const std::string own = std::to_string(getpid());
+  Touch(dir / ("a.json.tmp" + own + "_999999"));  // this process's, not being written
+  Touch(dir / ("b.json.tmp" + std::to_string(GonePid()) + "_0"));
+  Touch(dir / "c.json.tmp1_0");       // a live process wrote it just now
+  Touch(dir / "d.json.tmp1_1", 120);  // nobody has held it for two minutes
+  for (const char* lookAlike : {"notes.tmp", "e.tmp_1", "f.tmp12", "g.tmpx_1", ".tmp5_5"})
+    Touch(dir / lookAlike, 120);
+  ASSERT_TRUE(Files::MakeFolders(dir / "h.tmp9_9"));
+
+  // A live writer holds its temporary locked, however old it looks.
+  const auto held = dir / "i.json.tmp1_2";
+  Touch(held, 120);
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    int fd = open(held.c_str(), O_RDONLY);
+    flock(fd, LOCK_EX);
+    close(release[1]);
+    char c = 1;
+    (void)!write(ready[1], &c, 1);
+    (void)!read(release[0], &c, 1);
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+
+  engine::Console::SetStderrEnabled(false);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(dir.path()), 3u);
+  engine::Console::SetStderrEnabled(true);
+  EXPECT_EQ(Files::List(dir.path()),
+            (std::vector<std::string>{".tmp5_5", "c.json.tmp1_0", "e.tmp_1", "f.tmp12", "g.tmpx_1",
+                                      "h.tmp9_9", "i.json.tmp1_2", "notes.tmp"}));
+  close(release[1]);
+  waitpid(writer, nullptr, 0);
+  for (int fd : {ready[0], ready[1], release[0]}) close(fd);
 }
 
 TEST(Files, FoldersAreSetAtStart) {

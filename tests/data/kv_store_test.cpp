@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "engine/core/console.h"
@@ -98,6 +100,38 @@ TEST_F(KeyValueStoreTest, CommittedValuesSurviveAKillAndPendingOnesDoNot) {
   EXPECT_EQ(store.GetFloat("f", 0), 0.5f);
   EXPECT_FALSE(store.HasKey("lost"));
   EXPECT_EQ(IntegrityCheck(File()), "ok");
+}
+
+// Every float reads back bit for bit after a flush and a reopen; SQLite alone would turn a
+// NaN into NULL and lose the key.
+TEST_F(KeyValueStoreTest, EveryFloatRoundTripsThroughTheFile) {
+  const float cases[] = {std::numeric_limits<float>::quiet_NaN(),
+                         -std::numeric_limits<float>::quiet_NaN(),
+                         std::bit_cast<float>(0x7FA00001u),  // a NaN with a payload
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         -0.0f,
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::lowest(),
+                         21.6f};
+  {
+    KeyValueStore store(File());
+    for (size_t i = 0; i < std::size(cases); ++i) store.SetFloat("f" + std::to_string(i), cases[i]);
+    store.Flush();
+  }
+  KeyValueStore store(File());
+  ASSERT_EQ(store.Count(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string key = "f" + std::to_string(i);
+    EXPECT_EQ(store.KindOf(key), Kind::Float) << key;
+    EXPECT_EQ(std::bit_cast<uint32_t>(store.GetFloat(key, 1.0f)), std::bit_cast<uint32_t>(cases[i]))
+        << key;
+  }
+  // A NaN replaced by a number is a number again.
+  store.SetFloat("f0", 2.5f);
+  store.Flush();
+  EXPECT_EQ(KeyValueStore(File()).GetFloat("f0", 0), 2.5f);
 }
 
 TEST_F(KeyValueStoreTest, DeleteAllThenSetsCommitTogether) {

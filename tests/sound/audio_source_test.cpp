@@ -66,6 +66,9 @@ TEST_F(AudioSourceTest, ReadsWavLengthAndRefusesOtherFiles) {
       "fmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000) + le16(2) + le16(16);
   std::string data = "data" + le32(8000) + std::string(8000, '\0');
   write(dir / "half.wav", "RIFF" + le32(4 + fmt.size() + data.size()) + "WAVE" + fmt + data);
+  // A header declaring more samples than the file holds: the length counts what is there.
+  write(dir / "cut.wav", "RIFF" + le32(0xffffffff) + "WAVE" + fmt + "data" + le32(0xfffffff0) +
+                             std::string(8000, '\0'));
   write(dir / "bad.wav", "RIFF" + le32(100) + "WAVEdata" + le32(0xffffffff));
   write(dir / "text.wav", "hello");
 
@@ -73,6 +76,9 @@ TEST_F(AudioSourceTest, ReadsWavLengthAndRefusesOtherFiles) {
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->name, "half");
   EXPECT_NEAR(clip->length, 0.5f, 1e-5);
+  auto cut = engine::AudioClip::LoadWav((dir / "cut.wav").string());
+  ASSERT_TRUE(cut);
+  EXPECT_NEAR(cut->length, 0.5f, 1e-5);
   EXPECT_FALSE(engine::AudioClip::LoadWav((dir / "bad.wav").string()));
   EXPECT_FALSE(engine::AudioClip::LoadWav((dir / "text.wav").string()));
   EXPECT_FALSE(engine::AudioClip::LoadWav((dir / "none.wav").string()));

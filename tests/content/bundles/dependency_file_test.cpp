@@ -143,6 +143,54 @@ TEST_F(DependencyFileTest, LookupsAndTransitiveWalk) {
   EXPECT_EQ(reader->GetAssetAndAllDep("aaa.png").size(), 3u);
 }
 
+// A name the file repeats is held once however many records name it: a megabyte of indices
+// into one long name would otherwise ask for gigabytes. Records named by a name too long to
+// be safe are skipped with one line, not one each.
+TEST_F(DependencyFileTest, RepeatedNamesAreHeldOnce) {
+  const std::string longName(4000, 'n');
+  auto hub = Record("hub", std::vector<std::string>(1000, longName));
+  hub.dependencies.push_back(Full("leaf"));
+  std::vector<tools::PackedRecord> records = {hub, Record("leaf")};
+  for (int i = 0; i < 3; ++i) {
+    records.push_back(Record("evil" + std::to_string(i)));
+    records.back().fullName = longName;
+  }
+  for (const std::string& bytes : {Binary(records), tools::WriteDepText(records)}) {
+    console.Clear();
+    auto reader = ReadBytes(bytes);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->Count(), 2u);
+    const AssetBundleData* data = reader->GetAssetBundleInfo(Full("hub"));
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->dependencies.size(), 1001u);
+    for (size_t i = 0; i < 1000; ++i) {
+      ASSERT_TRUE(data->dependencies[i].SameAs(data->dependencies[0])) << i;
+    }
+    EXPECT_EQ(data->dependencies[0].str(), longName);
+    EXPECT_EQ(data->dependList[0], nullptr);  // names no record
+    EXPECT_EQ(Names(reader->GetAssetAndAllDep("hub.png")),
+              (std::vector<std::string>{Full("hub"), Full("leaf")}));
+    const auto warnings = console.Lines(engine::LogChannel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "dependency file: skipped unsafe record " + longName.substr(0, 100) + " and 2 more");
+  }
+}
+
+// A chain closing on itself walks each record once, in order, however long it is.
+TEST_F(DependencyFileTest, ALongChainWalksEachRecordOnce) {
+  constexpr int kLength = 20000;
+  auto name = [](int i) { return "link" + std::to_string(i); };
+  std::vector<tools::PackedRecord> chain;
+  for (int i = 0; i < kLength; ++i)
+    chain.push_back(Record(name(i), {Full(name((i + 1) % kLength))}));
+  auto reader = ReadBytes(Binary(chain));
+  ASSERT_NE(reader, nullptr);
+  const auto walk = reader->GetAssetAndAllDep("link0.png");
+  ASSERT_EQ(walk.size(), static_cast<size_t>(kLength));
+  for (int i = 0; i < kLength; ++i) ASSERT_EQ(walk[i]->fullName, Full(name(i))) << i;
+}
+
 TEST_F(DependencyFileTest, FolderPathNameRule) {
   AssetBundleData d;
   d.assetPath = "Assets/Res/Maps/Forest/forest_bg.png";
