@@ -1,6 +1,9 @@
 // Reading a 10,000-record dependency file in either form, and loading 200 small assets
-// from one bundle.
+// from one bundle. Hostile dependency files: a chain of records up to the reader's size limit,
+// read and walked (time per byte stays flat: linear), and a megabyte that names one long name
+// a hundred thousand times (the heap held stays a small multiple of the input).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <zip.h>
 
 #include <filesystem>
@@ -48,11 +51,11 @@ std::string TextForm() {
   return out;
 }
 
-std::string BinaryForm() {
+std::string BinaryForm(int records = kRecords) {
   std::string out = "ABDB";
-  PutInt(out, kRecords, 4);
-  for (int i = 0; i < kRecords; ++i) PutString(out, Name(i));
-  for (int i = 0; i < kRecords; ++i) {
+  PutInt(out, static_cast<uint64_t>(records), 4);
+  for (int i = 0; i < records; ++i) PutString(out, Name(i));
+  for (int i = 0; i < records; ++i) {
     const std::string m = "m" + std::to_string(i);
     PutString(out, "Assets/Res/Maps/" + m + "/" + m + ".png");
     PutString(out, "Texture2D");
@@ -84,6 +87,69 @@ void ReadForm(benchmark::State& state, const std::string& bytes) {
 void BM_ReadDependencyFileText(benchmark::State& state) { ReadForm(state, TextForm()); }
 void BM_ReadDependencyFileBinary(benchmark::State& state) { ReadForm(state, BinaryForm()); }
 
+// Bytes the heap holds now (glibc's count of allocated bytes).
+size_t HeapInUse() { return mallinfo2().uordblks; }
+
+// A chain as long as the input allows: record i depends on i - 1 and i / 2, so the walk from
+// the last record lists every one.
+void BM_ReadAndWalkAChainOfSize(benchmark::State& state) {
+  engine::Console::SetStderrEnabled(false);
+  const auto target = static_cast<size_t>(state.range(0));
+  int records = static_cast<int>(target / BinaryForm(1000).size() * 1000);
+  std::string bytes = BinaryForm(records);
+  while (bytes.size() > target) {  // longer names as the numbers grow
+    records -= records / 50;
+    bytes = BinaryForm(records);
+  }
+  const std::string last = "m" + std::to_string(records - 1) + ".png";
+  size_t heap = 0;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    std::istringstream in(bytes);
+    auto reader = game::ReadDependencyFile(in);
+    heap = HeapInUse() - before;
+    if (!reader || reader->GetAssetAndAllDep(last).size() != static_cast<size_t>(records))
+      state.SkipWithError("read or walk incomplete");
+    benchmark::DoNotOptimize(reader);
+  }
+  state.SetComplexityN(static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.counters["records"] = records;
+  state.counters["heap_per_input_byte"] = static_cast<double>(heap) / bytes.size();
+}
+
+// One record naming a half-megabyte name 130,000 times: copies would ask for 65 GB.
+void BM_ReadOneNameRepeated(benchmark::State& state) {
+  engine::Console::SetStderrEnabled(false);
+  const std::string longName(512 * 1024, 'n');
+  const int repeats = 130000;
+  std::string bytes = "ABDB";
+  PutInt(bytes, 2, 4);
+  PutString(bytes, Name(0));
+  PutString(bytes, longName);
+  PutString(bytes, "Assets/Res/Maps/m0/m0.png");
+  PutString(bytes, "Texture2D");
+  PutInt(bytes, 0, 4);
+  PutString(bytes, "m0.png");
+  PutString(bytes, std::string(32, 'a'));
+  PutInt(bytes, 0, 4);
+  PutInt(bytes, 1000, 8);
+  PutInt(bytes, 1, 4);
+  PutInt(bytes, repeats, 4);
+  for (int i = 0; i < repeats; ++i) PutInt(bytes, 1, 4);
+  size_t heap = 0;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    std::istringstream in(bytes);
+    auto reader = game::ReadDependencyFile(in);
+    heap = HeapInUse() - before;
+    if (!reader || reader->Count() != 1) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(reader);
+  }
+  state.counters["input_bytes"] = static_cast<double>(bytes.size());
+  state.counters["heap_per_input_byte"] = static_cast<double>(heap) / bytes.size();
+}
+
 void BM_Load200AssetsFromABundle(benchmark::State& state) {
   engine::Console::SetStderrEnabled(false);
   const auto path = std::filesystem::temp_directory_path() / "spyglass_bench_200.ab";
@@ -112,6 +178,12 @@ void BM_Load200AssetsFromABundle(benchmark::State& state) {
 
 BENCHMARK(BM_ReadDependencyFileText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDependencyFileBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndWalkAChainOfSize)
+    ->RangeMultiplier(4)
+    ->Range(1 << 20, 64 << 20)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneNameRepeated)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load200AssetsFromABundle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
