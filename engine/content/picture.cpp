@@ -75,11 +75,50 @@ bool PngDataCanHoldPixels(const std::vector<uint8_t>& bytes) {
            uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
   };
   const uint64_t width = be32(16), height = be32(20), depth = bytes[24];
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return true;  // refused for its size
   const uint8_t colour = bytes[25];
   const uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
   // The rows without interlacing: the least the data must inflate to.
   const uint64_t rowBytes = (width * channels * depth + 7) / 8 + 1;
   return rowBytes * height <= 1032 * uint64_t{bytes.size()} + 1024;
+}
+
+// Whether every Huffman table of a JPEG holds at most 256 symbols. The decoder (stb_image
+// 2.27) trusts a table's count and writes a larger one past the end of its arrays, so such a
+// file never reaches it. The walk reads the markers as the decoder does: segments by their
+// length, a table segment table by table (running on past a segment that claims too little,
+// as the decoder would), and the data of a scan byte by byte up to the next marker. True for
+// anything that is not a JPEG.
+bool JpegTablesFit(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
+  auto at = [&](size_t i) -> uint32_t { return i < bytes.size() ? bytes[i] : 0; };
+  size_t pos = 2;
+  while (pos + 1 < bytes.size()) {
+    const uint32_t marker = at(pos + 1);
+    if (at(pos) != 0xFF || marker == 0xFF) {  // scan data, or fill before a marker
+      ++pos;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      pos += 2;  // stuffing, restarts and the like carry no length
+      continue;
+    }
+    if (marker == 0xD9) return true;
+    const size_t length = at(pos + 2) << 8 | at(pos + 3);
+    if (marker == 0xC4) {
+      size_t table = pos + 4;
+      for (int64_t left = static_cast<int64_t>(length) - 2; left > 0;) {
+        if ((at(table) >> 4) > 1 || (at(table) & 15) > 3) return true;  // the decoder stops
+        size_t symbols = 0;
+        for (size_t i = 1; i <= 16; ++i) symbols += at(table + i);
+        if (symbols > 256) return false;
+        table += 17 + symbols;
+        left -= static_cast<int64_t>(17 + symbols);
+      }
+    }
+    pos += 2 + length;
+  }
+  return true;
 }
 
 }  // namespace
@@ -110,16 +149,21 @@ std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
     Console::Error("Bad picture " + name);
     return nullptr;
   }
+  if (!PngDataCanHoldPixels(bytes)) {
+    Console::Error("Bad picture " + name + ": more pixels than its data can hold");
+    return nullptr;
+  }
+  // Before the decoder reads even the header: it builds the tables as it goes.
+  if (!JpegTablesFit(bytes)) {
+    Console::Error("Bad picture " + name + ": a Huffman table of more than 256 codes");
+    return nullptr;
+  }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   // Check the size before decoding, so a crafted header cannot ask for gigabytes.
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) || width <= 0 ||
       height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
     Console::Error("Bad picture " + name);
-    return nullptr;
-  }
-  if (!PngDataCanHoldPixels(bytes)) {
-    Console::Error("Bad picture " + name + ": more pixels than its data can hold");
     return nullptr;
   }
   const bool sixteenBit = stbi_is_16_bit_from_memory(bytes.data(), length) != 0;

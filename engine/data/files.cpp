@@ -151,7 +151,7 @@ bool IsStale(const fs::path& path, const TemporaryName& temp) {
     return Temps().writing.count(temp.number) == 0;
   }
   if (::kill(temp.owner, 0) != 0 && errno == ESRCH) return true;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) return false;
   bool stale = false;
   struct stat st {};

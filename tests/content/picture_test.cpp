@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -94,6 +95,22 @@ size_t RawLength(uint32_t w, uint32_t h, int bytesPerPixel, bool interlaced) {
   return total;
 }
 
+// The start of a JPEG whose one Huffman table claims `symbols` codes (the decoder would write
+// them past its 256 places), then a frame header.
+std::vector<uint8_t> JpegWithTableOf(size_t symbols) {
+  std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xC4};
+  const size_t length = 2 + 17 + symbols;
+  out.insert(out.end(), {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x00});
+  for (int i = 0; i < 16; ++i) {
+    const size_t count = std::min<size_t>(255, symbols - std::min(symbols, size_t{255} * i));
+    out.push_back(static_cast<uint8_t>(count));
+  }
+  out.resize(out.size() + symbols, 0x01);
+  out.insert(out.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x08, 0x00, 0x08, 0x01, 0x01, 0x11,
+                         0x00, 0xFF, 0xD9});
+  return out;
+}
+
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Console::SetStderrEnabled(false); }
@@ -127,6 +144,8 @@ TEST_F(PictureTest, ALyingFileIsRefusedBeforeItGetsTheMemory) {
       {Png(1, 1, 8, false, ZlibZeros(5), 0x7FFFFF00u), kTooMuch},
       {Png(4, 4, 8, false, ZlibZeros(64u << 20)), kTooMuch},
       {Png(8192, 8192, 16, false, ZlibZeros(1000)), "more pixels than its data can hold"},
+      {JpegWithTableOf(16 * 255), "a Huffman table of more than 256 codes"},
+      {JpegWithTableOf(257), "a Huffman table of more than 256 codes"},
   };
   for (const auto& c : cases) {
     console.Clear();
