@@ -22,6 +22,8 @@ struct TextAsset {
 // ".wav" an AudioClip, ".anim" an AnimationClip, ".controller" an AnimatorController,
 // ".skeleton" SkeletonData, ".mat" a Material (registered among the shared materials under its
 // name without the extension), anything else a TextAsset. As<T>() gives it when it is a T.
+// Entries are outside input: a damaged one loads as none (or, for an atlas, as an atlas with
+// the sprites it could read) with an error line, and nothing throws out of a load.
 struct LoadedAsset {
   std::string name;
   std::type_index type = typeid(void);
