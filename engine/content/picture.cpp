@@ -33,7 +33,8 @@ void* CappedMalloc(size_t size) {
     }
     budget->used += size;
   }
-  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  // Zeroed: the decoder reads some of its tables before a damaged file has set them.
+  auto* block = static_cast<unsigned char*>(std::calloc(1, size + kHeader));
   if (block == nullptr) {
     if (budget != nullptr) budget->used -= size;
     return nullptr;
@@ -62,25 +63,38 @@ void* CappedRealloc(void* p, size_t size) {
   return moved;
 }
 
-// Whether a PNG's data could hold its pixels: deflate packs at most 1032 bytes into one, so a
-// header whose rows need more than that many times the file is a lie (a few hundred bytes
-// claiming 8192 by 8192 at 16 bits). True for anything that is not a PNG.
-bool PngDataCanHoldPixels(const std::vector<uint8_t>& bytes) {
+// What is wrong with a PNG's chunks, before the decoder sees them; none when nothing is (or it
+// is no PNG). Its data must be able to hold its pixels: deflate packs at most 1032 bytes into
+// one, so rows that need more than that many times the data present are a lie (a few hundred
+// bytes claiming 8192 by 8192 at 16 bits). And its first data chunk must not be empty: the
+// decoder copies it from a buffer it has not made yet.
+const char* PngFault(const std::vector<uint8_t>& bytes) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 29 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
       std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
-    return true;
+    return nullptr;
   auto be32 = [&](size_t at) {
     return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
            uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
   };
   const uint64_t width = be32(16), height = be32(20), depth = bytes[24];
-  if (width > kMaxPictureSide || height > kMaxPictureSide) return true;  // refused for its size
+  if (width > kMaxPictureSide || height > kMaxPictureSide) return nullptr;  // refused for its size
+  uint64_t data = 0;
+  for (uint64_t at = 8; at + 8 <= bytes.size();) {
+    const uint32_t length = be32(static_cast<size_t>(at));
+    const uint8_t* type = bytes.data() + at + 4;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (length == 0 && data == 0) return "an empty first data chunk";
+      data += std::min<uint64_t>(length, bytes.size() - (at + 8));
+    }
+    at += 12 + uint64_t{length};
+  }
   const uint8_t colour = bytes[25];
   const uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
   // The rows without interlacing: the least the data must inflate to.
   const uint64_t rowBytes = (width * channels * depth + 7) / 8 + 1;
-  return rowBytes * height <= 1032 * uint64_t{bytes.size()} + 1024;
+  return rowBytes * height <= 1032 * data + 1024 ? nullptr : "more pixels than its data can hold";
 }
 
 // Whether every Huffman table of a JPEG holds at most 256 symbols. The decoder (stb_image
@@ -90,9 +104,12 @@ bool PngDataCanHoldPixels(const std::vector<uint8_t>& bytes) {
 // as the decoder would), and the data of a scan byte by byte up to the next marker. True for
 // anything that is not a JPEG.
 bool JpegTablesFit(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return true;
   auto at = [&](size_t i) -> uint32_t { return i < bytes.size() ? bytes[i] : 0; };
-  size_t pos = 2;
+  // The start of image, after any fill bytes.
+  size_t pos = 1;
+  while (pos < bytes.size() && bytes[pos] == 0xFF) ++pos;
+  if (at(0) != 0xFF || at(pos) != 0xD8) return true;
+  ++pos;
   while (pos + 1 < bytes.size()) {
     const uint32_t marker = at(pos + 1);
     if (at(pos) != 0xFF || marker == 0xFF) {  // scan data, or fill before a marker
@@ -149,8 +166,8 @@ std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
     Console::Error("Bad picture " + name);
     return nullptr;
   }
-  if (!PngDataCanHoldPixels(bytes)) {
-    Console::Error("Bad picture " + name + ": more pixels than its data can hold");
+  if (const char* fault = PngFault(bytes)) {
+    Console::Error("Bad picture " + name + ": " + fault);
     return nullptr;
   }
   // Before the decoder reads even the header: it builds the tables as it goes.

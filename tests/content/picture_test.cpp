@@ -96,9 +96,10 @@ size_t RawLength(uint32_t w, uint32_t h, int bytesPerPixel, bool interlaced) {
 }
 
 // The start of a JPEG whose one Huffman table claims `symbols` codes (the decoder would write
-// them past its 256 places), then a frame header.
-std::vector<uint8_t> JpegWithTableOf(size_t symbols) {
-  std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xC4};
+// them past its 256 places), then a frame header; `fill` bytes 0xFF before it all.
+std::vector<uint8_t> JpegWithTableOf(size_t symbols, size_t fill = 0) {
+  std::vector<uint8_t> out(fill, 0xFF);
+  out.insert(out.end(), {0xFF, 0xD8, 0xFF, 0xC4});
   const size_t length = 2 + 17 + symbols;
   out.insert(out.end(), {static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0x00});
   for (int i = 0; i < 16; ++i) {
@@ -133,8 +134,9 @@ TEST_F(PictureTest, TheCostliestKindOfPictureStillDecodes) {
 }
 
 // Small files that lie: a chunk length of two gigabytes, data that inflates to far more than
-// the picture holds, or a header claiming more pixels than the data could ever hold. Each
-// fails cleanly, refused before the decoder gets the memory.
+// the picture holds, a header claiming more pixels than the data could ever hold; and files
+// the decoder itself mishandles (a Huffman table of too many codes, an empty first data
+// chunk). Each fails cleanly, refused before the decoder gets the memory or the bytes.
 TEST_F(PictureTest, ALyingFileIsRefusedBeforeItGetsTheMemory) {
   const char* kTooMuch = "it asks for more memory than its size can need";
   const struct {
@@ -145,7 +147,8 @@ TEST_F(PictureTest, ALyingFileIsRefusedBeforeItGetsTheMemory) {
       {Png(4, 4, 8, false, ZlibZeros(64u << 20)), kTooMuch},
       {Png(8192, 8192, 16, false, ZlibZeros(1000)), "more pixels than its data can hold"},
       {JpegWithTableOf(16 * 255), "a Huffman table of more than 256 codes"},
-      {JpegWithTableOf(257), "a Huffman table of more than 256 codes"},
+      {JpegWithTableOf(257, 3), "a Huffman table of more than 256 codes"},
+      {Png(5, 3, 8, false, {}), "an empty first data chunk"},
   };
   for (const auto& c : cases) {
     console.Clear();
