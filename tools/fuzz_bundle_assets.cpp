@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/anim_assets.h"
+#include "engine/content/anim_registration.h"
 #include "engine/content/asset_bundle.h"
 #include "engine/content/object_template.h"
+#include "engine/content/register_ui.h"
+#include "engine/content/world_registration.h"
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
-#include "engine/ui/register_ui.h"
-#include "engine/world/world_registration.h"
 
 namespace {
 
