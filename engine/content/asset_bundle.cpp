@@ -194,11 +194,10 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
   return {name, typeid(TextAsset), text};
 }
 
-// {"texture": "<picture entry>", "sprites": [{"name", "x", "y", "w", "h", "border"?}]}. Damaged
-// data
-// (a member of the wrong kind, a texture that is no picture of this bundle) gives an atlas
-// without sprites and one error line; a texture naming an atlas, itself included, would
-// otherwise load atlases round in a circle.
+// {"texture": "<picture entry>", "sprites": [{"name", "x", "y", "w", "h", "border"?}]}.
+// Damaged data (a member of the wrong kind, a texture that is no picture of this bundle)
+// gives an atlas without sprites and one error line; a texture naming an atlas, itself
+// included, would otherwise load atlases round in a circle.
 LoadedAsset AssetBundle::DecodeAtlas(const std::string& name, const std::string& ext,
                                      const std::vector<uint8_t>& bytes) {
   auto json = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
