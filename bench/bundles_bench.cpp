@@ -87,8 +87,15 @@ void ReadForm(benchmark::State& state, const std::string& bytes) {
 void BM_ReadDependencyFileText(benchmark::State& state) { ReadForm(state, TextForm()); }
 void BM_ReadDependencyFileBinary(benchmark::State& state) { ReadForm(state, BinaryForm()); }
 
-// Bytes the heap holds now (glibc's count of allocated bytes).
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Reads either form, with the bytes the heap gained by it (glibc's count of allocated bytes).
+std::unique_ptr<game::AssetBundleDataReader> ReadCountingHeap(const std::string& bytes,
+                                                              size_t* heap) {
+  const size_t before = mallinfo2().uordblks;
+  std::istringstream in(bytes);
+  auto reader = game::ReadDependencyFile(in);
+  *heap = mallinfo2().uordblks - before;
+  return reader;
+}
 
 // A chain as long as the input allows: record i depends on i - 1 and i / 2, so the walk from
 // the last record lists every one.
@@ -104,10 +111,7 @@ void BM_ReadAndWalkAChainOfSize(benchmark::State& state) {
   const std::string last = "m" + std::to_string(records - 1) + ".png";
   size_t heap = 0;
   for (auto _ : state) {
-    const size_t before = HeapInUse();
-    std::istringstream in(bytes);
-    auto reader = game::ReadDependencyFile(in);
-    heap = HeapInUse() - before;
+    auto reader = ReadCountingHeap(bytes, &heap);
     if (!reader || reader->GetAssetAndAllDep(last).size() != static_cast<size_t>(records))
       state.SkipWithError("read or walk incomplete");
     benchmark::DoNotOptimize(reader);
@@ -139,10 +143,7 @@ void BM_ReadOneNameRepeated(benchmark::State& state) {
   for (int i = 0; i < repeats; ++i) PutInt(bytes, 1, 4);
   size_t heap = 0;
   for (auto _ : state) {
-    const size_t before = HeapInUse();
-    std::istringstream in(bytes);
-    auto reader = game::ReadDependencyFile(in);
-    heap = HeapInUse() - before;
+    auto reader = ReadCountingHeap(bytes, &heap);
     if (!reader || reader->Count() != 1) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(reader);
   }

@@ -9,11 +9,7 @@
 #include "engine/core/console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Console::SetStderrEnabled(false);
-    return true;
-  }();
-  (void)quiet;
+  engine::Console::SetStderrEnabled(false);  // refusals are answers here, not news
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   {
     std::istringstream in(bytes);

@@ -8,11 +8,7 @@
 #include "engine/core/console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Console::SetStderrEnabled(false);
-    return true;
-  }();
-  (void)quiet;
+  engine::Console::SetStderrEnabled(false);  // refusals are answers here, not news
   const std::vector<uint8_t> bytes(data, data + size);
   auto texture = engine::DecodePicture("fuzz.png", bytes);
   if (texture && !texture->HasPixels()) __builtin_trap();

@@ -38,11 +38,7 @@ struct FuzzRow {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Console::SetStderrEnabled(false);
-    return true;
-  }();
-  (void)quiet;
+  engine::Console::SetStderrEnabled(false);  // refusals are answers here, not news
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   game::CsvReader reader(text);
