@@ -142,7 +142,8 @@ TEST_F(AssetBundleTest, DamagedAtlasesAndClipsLoadWithAnErrorLine) {
       {"bare.spriteatlas", R"({"sprites": [{"name": "a"}]})", 0, "sprites without a texture"},
       {"names.spriteatlas",
        R"({"texture": "map.png", "sprites": [{"name": 5}, {"name": {}}, 7,
-                   {"name": "ok", "x": -5, "y": 1, "w": 100, "h": 1e300}]})",
+                   {"name": "ok", "x": -5, "y": 1, "w": 100, "h": 1e300,
+                    "border": [1, "x", 1e300, -5]}]})",
        1, "skipped 3 sprites"},
       {"empty.spriteatlas", R"({})", 0, ""},
   };
@@ -165,9 +166,10 @@ TEST_F(AssetBundleTest, DamagedAtlasesAndClipsLoadWithAnErrorLine) {
       EXPECT_TRUE(console.ContainsSubstring(c.line)) << c.entry;
     }
   }
-  // A sprite's rectangle stays inside its picture.
+  // A sprite's rectangle stays inside its picture, its border within bounds.
   auto names = bundle->LoadAsset<engine::SpriteAtlas>("names.spriteatlas");
   EXPECT_EQ(names->GetSprite("ok")->rect, engine::Rect(0, 1, 4, 1));
+  EXPECT_EQ(names->GetSprite("ok")->border, engine::Vec4(1, 0, 4096, 0));
 
   // A clip's length counts the samples present, whatever its header declares.
   for (const char* clip : {"cut.wav", "huge.wav"}) {
