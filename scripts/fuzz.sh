@@ -18,6 +18,7 @@ cmake --build build-fuzz -j "$jobs" --target fuzz_seeds "${targets[@]/#/fuzz_}"
 rm -rf build-fuzz/fuzz_seeds
 build-fuzz/tools/fuzz_seeds build-fuzz/fuzz_seeds .
 mkdir -p build-fuzz/fuzz_logs
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$PWD/tools/fuzz_ubsan.supp
 
 # Inputs up to 64 KB (a few entries of a bundle); pictures may legitimately need a few
 # hundred megabytes for a large picture, so their limit is higher.
