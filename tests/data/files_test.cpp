@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/console.h"
+#include "tests/support/killed_child.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -92,19 +93,12 @@ TEST(Files, AKilledWriteLeavesNothingAfterARestart) {
   ASSERT_TRUE(Files::MakeFolders(bundles));
   ASSERT_TRUE(Files::WriteAtomic(dir / "save.json", "old"));
   for (const auto& target : {dir / "save.json", bundles / "forest.ab"}) {
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
+    testing_support::InKilledChild([&] {
       const rlimit noCore{0, 0}, small{4096, 4096};
       setrlimit(RLIMIT_CORE, &noCore);
       setrlimit(RLIMIT_FSIZE, &small);
-      Files::WriteAtomic(target, std::string(1 << 20, 'x'));
-      _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+      Files::WriteAtomic(target, std::string(1 << 20, 'x'));  // stopped part way
+    });
   }
   ASSERT_EQ(TemporariesUnder(dir.path()), 2u);  // what the kills left
 
