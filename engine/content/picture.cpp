@@ -97,45 +97,66 @@ const char* PngFault(const std::vector<uint8_t>& bytes) {
   return rowBytes * height <= 1032 * data + 1024 ? nullptr : "more pixels than its data can hold";
 }
 
-// Whether every Huffman table of a JPEG holds at most 256 symbols. The decoder (stb_image
-// 2.27) trusts a table's count and writes a larger one past the end of its arrays, so such a
-// file never reaches it. The walk reads the markers as the decoder does: segments by their
-// length, a table segment table by table (running on past a segment that claims too little,
-// as the decoder would), and the data of a scan byte by byte up to the next marker. True for
-// anything that is not a JPEG.
-bool JpegTablesFit(const std::vector<uint8_t>& bytes) {
+// What is wrong with a JPEG's markers, before the decoder sees them; none when nothing is (or
+// it is no JPEG). Every Huffman table must hold at most 256 codes: the decoder (stb_image
+// 2.27) trusts a table's count and writes a larger one past the end of its arrays. And the
+// coded data must hold a bit at least for each 8 by 8 block of the picture, as every real one
+// does: a few bytes naming a large picture and nothing else would have the decoder spend
+// seconds and hundreds of megabytes on it. The walk reads the markers as the decoder does:
+// segments by their length, a table segment table by table (running on past a segment that
+// claims too little, as the decoder would), a scan's data byte by byte up to the next marker.
+const char* JpegFault(const std::vector<uint8_t>& bytes) {
   auto at = [&](size_t i) -> uint32_t { return i < bytes.size() ? bytes[i] : 0; };
   // The start of image, after any fill bytes.
   size_t pos = 1;
   while (pos < bytes.size() && bytes[pos] == 0xFF) ++pos;
-  if (at(0) != 0xFF || at(pos) != 0xD8) return true;
+  if (at(0) != 0xFF || at(pos) != 0xD8) return nullptr;
   ++pos;
+  uint64_t blocks = 0;  // of the frame
+  uint64_t coded = 0;   // bytes of scan data
+  bool inScan = false;
+  auto verdict = [&]() -> const char* {
+    return coded * 8 < blocks ? "more blocks than its data can hold" : nullptr;
+  };
   while (pos + 1 < bytes.size()) {
     const uint32_t marker = at(pos + 1);
     if (at(pos) != 0xFF || marker == 0xFF) {  // scan data, or fill before a marker
+      coded += inScan;
       ++pos;
       continue;
     }
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
-      pos += 2;  // stuffing, restarts and the like carry no length
+    if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {  // stuffing and restarts
+      coded += inScan ? 2 : 0;
+      pos += 2;
       continue;
     }
-    if (marker == 0xD9) return true;
+    if (marker == 0x01 || marker == 0xD8) {  // markers without a length
+      pos += 2;
+      continue;
+    }
+    inScan = false;
+    if (marker == 0xD9) return verdict();
     const size_t length = at(pos + 2) << 8 | at(pos + 3);
+    if (marker >= 0xC0 && marker <= 0xC2 && blocks == 0) {
+      const uint64_t height = at(pos + 5) << 8 | at(pos + 6),
+                     width = at(pos + 7) << 8 | at(pos + 8);
+      blocks = ((width + 7) / 8) * ((height + 7) / 8);
+    }
     if (marker == 0xC4) {
       size_t table = pos + 4;
       for (int64_t left = static_cast<int64_t>(length) - 2; left > 0;) {
-        if ((at(table) >> 4) > 1 || (at(table) & 15) > 3) return true;  // the decoder stops
+        if ((at(table) >> 4) > 1 || (at(table) & 15) > 3) return nullptr;  // the decoder stops
         size_t symbols = 0;
         for (size_t i = 1; i <= 16; ++i) symbols += at(table + i);
-        if (symbols > 256) return false;
+        if (symbols > 256) return "a Huffman table of more than 256 codes";
         table += 17 + symbols;
         left -= static_cast<int64_t>(17 + symbols);
       }
     }
+    inScan = marker == 0xDA;
     pos += 2 + length;
   }
-  return true;
+  return verdict();
 }
 
 }  // namespace
@@ -171,8 +192,8 @@ std::shared_ptr<Texture2D> DecodePicture(const std::string& name,
     return nullptr;
   }
   // Before the decoder reads even the header: it builds the tables as it goes.
-  if (!JpegTablesFit(bytes)) {
-    Console::Error("Bad picture " + name + ": a Huffman table of more than 256 codes");
+  if (const char* fault = JpegFault(bytes)) {
+    Console::Error("Bad picture " + name + ": " + fault);
     return nullptr;
   }
   const int length = static_cast<int>(bytes.size());

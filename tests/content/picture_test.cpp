@@ -136,7 +136,8 @@ TEST_F(PictureTest, TheCostliestKindOfPictureStillDecodes) {
 // Small files that lie: a chunk length of two gigabytes, data that inflates to far more than
 // the picture holds, a header claiming more pixels than the data could ever hold; and files
 // the decoder itself mishandles (a Huffman table of too many codes, an empty first data
-// chunk). Each fails cleanly, refused before the decoder gets the memory or the bytes.
+// chunk, a JPEG naming its size and holding no data). Each fails cleanly, refused before the
+// decoder gets the memory or the bytes.
 TEST_F(PictureTest, ALyingFileIsRefusedBeforeItGetsTheMemory) {
   const char* kTooMuch = "it asks for more memory than its size can need";
   const struct {
@@ -149,6 +150,10 @@ TEST_F(PictureTest, ALyingFileIsRefusedBeforeItGetsTheMemory) {
       {JpegWithTableOf(16 * 255), "a Huffman table of more than 256 codes"},
       {JpegWithTableOf(257, 3), "a Huffman table of more than 256 codes"},
       {Png(5, 3, 8, false, {}), "an empty first data chunk"},
+      // A progressive frame of 7439 by 4099 pixels with no scan at all.
+      {{0xFF, 0xD8, 0xFF, 0xC2, 0x00, 0x11, 0x08, 0x10, 0x03, 0x1D, 0x0F, 0x03,
+        0x01, 0x11, 0x00, 0x02, 0x11, 0x01, 0x03, 0x11, 0x01, 0xFF, 0xD9},
+       "more blocks than its data can hold"},
   };
   for (const auto& c : cases) {
     console.Clear();
