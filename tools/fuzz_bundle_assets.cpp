@@ -22,10 +22,10 @@
 namespace {
 
 // Names an atlas can point at (pictures, other atlases, itself) and one of every kind.
-const char* const kNames[] = {"main.prefab",  "atlas.spriteatlas", "other.spriteatlas",
-                              "pic.png",      "photo.jpg",         "click.wav",
-                              "clip.anim",    "panel.controller",  "cat.skeleton",
-                              "panel.prefab", "table.csv",         "pic2.png"};
+const char* const kNames[] = {
+    "main.prefab", "atlas.spriteatlas", "other.spriteatlas", "pic.png",      "photo.jpg",
+    "click.wav",   "clip.anim",         "panel.controller",  "cat.skeleton", "panel.prefab",
+    "table.csv",   "pic2.png",          "look.mat"};
 constexpr size_t kNameCount = sizeof(kNames) / sizeof(kNames[0]);
 
 using Entries = std::vector<std::pair<std::string, std::vector<uint8_t>>>;

@@ -146,7 +146,8 @@ int main(int argc, char** argv) {
         R"("ByMood":{"0":1.5,"1":-0.0},"Maybe":null,"Shared":{"Id":3},"Nested":{"Ids":[4]}})");
   Write(dir / "json_records/empty.json", "{}");
 
-  // Bundle assets: templates of the demo, a picture and its atlas, a clip, animation data.
+  // Bundle assets: templates of the demo, a picture and its atlas, a clip, animation data and
+  // a material.
   Bytes bundle;
   PutEntry(bundle, 3, Picture(8, 4, 4, false));
   PutEntry(bundle, 1,
@@ -157,6 +158,10 @@ int main(int argc, char** argv) {
   PutEntry(bundle, 6, Text(kClip));
   PutEntry(bundle, 7, Text(kController));
   PutEntry(bundle, 8, Text(kSkeleton));
+  PutEntry(
+      bundle, 12,
+      Text(R"({"shader": "UI/Gray", "floats": {"_Gray": 1}, "colors": {"_Color": [1, 0.5, 0]},)"
+           R"( "vectors": {"_Clip": [0, 0, 1, 1]}})"));
   int templates = 0;
   for (const auto& entry : fs::directory_iterator(assets / "Resources/UI", ec)) {
     if (templates >= 12) break;

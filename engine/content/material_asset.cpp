@@ -31,7 +31,15 @@ std::shared_ptr<Material> ReadMaterial(const std::string& name, const std::strin
     *error = "material " + name + " is not a JSON object";
     return nullptr;
   }
-  auto m = std::make_shared<Material>(name, j.value("shader", std::string("UI/Default")));
+  std::string shader = "UI/Default";
+  if (auto it = j.find("shader"); it != j.end()) {
+    if (!it->is_string()) {
+      *error = "material " + name + ": \"shader\" is not text";
+      return nullptr;
+    }
+    shader = it->get<std::string>();
+  }
+  auto m = std::make_shared<Material>(name, shader);
   auto section = [&](const char* key) -> const nlohmann::json* {
     auto it = j.find(key);
     return it != j.end() && it->is_object() ? &*it : nullptr;

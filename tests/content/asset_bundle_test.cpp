@@ -116,8 +116,8 @@ TEST_F(AssetBundleTest, OpensOnALaterFrameAndLoadsAssetsByNameAndType) {
   EXPECT_FALSE(bundle->LoadAsset("absent.txt"));
 }
 
-// Atlases and clips from outside: each damaged one loads as what it can be, with one error
-// line, and nothing throws or recurses.
+// Atlases, materials and clips from outside: each damaged one loads as what it can be, with
+// one error line, and nothing throws or recurses.
 TEST_F(AssetBundleTest, DamagedAtlasesAndClipsLoadWithAnErrorLine) {
   struct Case {
     const char* entry;
@@ -149,6 +149,7 @@ TEST_F(AssetBundleTest, DamagedAtlasesAndClipsLoadWithAnErrorLine) {
   };
   std::vector<std::pair<std::string, std::vector<uint8_t>>> entries = {{"map.png", Png(4, 2)}};
   for (const Case& c : cases) entries.push_back({c.entry, Bytes(c.json)});
+  entries.push_back({"shader.mat", Bytes(R"({"shader": 5, "floats": {"_Gray": 1}})")});
   entries.push_back({"cut.wav", Wav(4410, 1000000)});
   entries.push_back({"huge.wav", Wav(4410, 0x7FFFFFFF)});
   const std::string hostile = (folder / "hostile.ab").string();
@@ -170,6 +171,11 @@ TEST_F(AssetBundleTest, DamagedAtlasesAndClipsLoadWithAnErrorLine) {
   auto names = bundle->LoadAsset<engine::SpriteAtlas>("names.spriteatlas");
   EXPECT_EQ(names->GetSprite("ok")->rect, engine::Rect(0, 1, 4, 1));
   EXPECT_EQ(names->GetSprite("ok")->border, engine::Vec4(1, 0, 4096, 0));
+
+  // A material whose shader is not text is refused, not thrown out of the load.
+  console.Clear();
+  EXPECT_FALSE(bundle->LoadAsset("shader.mat"));
+  EXPECT_TRUE(console.ContainsSubstring("material shader: \"shader\" is not text"));
 
   // A clip's length counts the samples present, whatever its header declares.
   for (const char* clip : {"cut.wav", "huge.wav"}) {
