@@ -23,6 +23,7 @@
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
+#include "engine/net/http_request.h"
 #include "engine/present/window.h"
 #include "foundation/data_manager.h"
 #include "foundation/playerprefs_manager.h"
@@ -145,11 +146,13 @@ class StartUpScenario : public WithStore<UiTest> {
     game::UIManager* m = game::UIManager::Instance();
     return engine::Runtime::Get().ActiveScene()->name() == "GameScene" && m && m->AfterShowInit;
   }
-  bool Logged(const std::string& text) const {
+  int TimesLogged(const std::string& text) const {
+    int times = 0;
     for (auto& [channel, line] : console->Lines())
-      if (line.find(text) != std::string::npos) return true;
-    return false;
+      if (line.find(text) != std::string::npos) ++times;
+    return times;
   }
+  bool Logged(const std::string& text) const { return TimesLogged(text) > 0; }
   // Every path of the served tree that was asked for.
   std::set<std::string> Requested(const tools::ContentServer& s, const fs::path& root) const {
     std::set<std::string> paths;
@@ -317,7 +320,11 @@ TEST_F(StartUpScenario, AServerDownSlowOrWrongEndsInTheFallback) {
 TEST_F(StartUpScenario, AFailedDataBundleIsRetriedEveryThreeSecondsUntilItArrives) {
   server->SetFault(DataBundle("262"), {.fault = Fault::WrongBytes});
   Launch();
-  ASSERT_TRUE(RunUntil([&] { return server->RequestCount(DataBundle("262")) == 3; }));
+  // The third failure is handled once its retry is promised; the frames a download takes
+  // follow the machine's real time, so the delay is timed from here to the next request.
+  ASSERT_TRUE(RunUntil([&] { return TimesLogged("ShowPOP Retry") == 3; }));
+  EXPECT_EQ(server->RequestCount(DataBundle("262")), 3);
+  EXPECT_EQ(engine::HttpPoller::Shared().InFlight(), 0u);
   EXPECT_EQ(engine::Runtime::Get().ActiveScene()->name(), "StartScene");
   EXPECT_TRUE(Logged("LoadProfile data result: error, ShowPOP Retry"));
   EXPECT_TRUE(Logged("md5 mismatch"));
@@ -327,8 +334,9 @@ TEST_F(StartUpScenario, AFailedDataBundleIsRetriedEveryThreeSecondsUntilItArrive
   EXPECT_FALSE(game::UILoading::Instance()->ShowLoadBar);
   const double failedAt = engine::Time::GameTime();
   server->ClearFaults();
+  ASSERT_TRUE(RunUntil([&] { return engine::HttpPoller::Shared().InFlight() > 0; }));
+  EXPECT_NEAR(engine::Time::GameTime() - failedAt, 3.0, 0.05);
   ASSERT_TRUE(RunUntil([&] { return server->RequestCount(DataBundle("262")) == 4; }));
-  EXPECT_NEAR(engine::Time::GameTime() - failedAt, 3.0, 0.5);
   ASSERT_TRUE(RunUntil([&] { return InGame(); }));
   EXPECT_EQ(UserInfor::DataVersion(), "262");
   EXPECT_FALSE(Logged("mDataBundle == null"));
