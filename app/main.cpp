@@ -27,6 +27,7 @@
 #include "engine/present/audio_output.h"
 #include "engine/present/window.h"
 #include "interface/interface_registration.h"
+#include "scenes/map_preview.h"
 #include "scenes/start_scene.h"
 
 namespace {
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "  --packaged DIR     the game's packaged content (default: the build's)\n"
     "  --screenshot PATH  after the last frame, write what the screen shows as a PNG\n"
     "  --content URL      the content server to update from (default: the game's own)\n"
+    "  --map ID           once started, open the Find map of classic level ID to look at it\n"
     "  --help             show this text\n"
     "\n"
     "In the window the mouse is your finger; Escape or Backspace is the phone's back key.\n";
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
   // The start-up scene updates the content, reads the tables and switches to the game scene.
   game::StartScene::Register();
   rt.LoadSceneNow("StartScene");
+  if (options.mapLevel > 0) game::MapPreview::Open(options.mapLevel);
 
   // Headless without a frame count plays in real time, like the window, until stopped.
   const bool paced = windowed || options.frames < 0;
@@ -160,7 +163,10 @@ int main(int argc, char** argv) {
     }
   }
   int rc = 0;
-  if (!options.screenshot.empty()) {
+  if (game::MapPreview::Failed()) {
+    std::fprintf(stderr, "spyglass: no classic level %d\n", options.mapLevel);
+    rc = 2;
+  } else if (!options.screenshot.empty()) {
     if (!windowed) window.Present();
     if (!window.SaveScreenshot(options.screenshot)) rc = 1;
   }

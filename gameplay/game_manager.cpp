@@ -1,11 +1,14 @@
 #include "gameplay/game_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "foundation/data_manager.h"
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/table_rows_levels.h"
+#include "foundation/tools.h"
 #include "foundation/user_infor.h"
 
 namespace game {
@@ -42,6 +45,38 @@ int32_t GameManager::GetLevelID(int32_t levelid) const {
 
 bool GameManager::CanShowBanner() {
   return UserInfor::ForceShowBanner() || UserInfor::CatLevel() > 9;
+}
+
+bool GameManager::FirstPlayLevel() const {
+  if (curMapInfo.FindLevel <= 0) return true;
+  return curLevelData && curLevelData->ID == GetLevelID(UserInfor::Level());
+}
+
+bool GameManager::FirstPlayFindLevel() const {
+  // The map record and level row stay while other modes run: the mode decides first.
+  return curGameType == GameType::Find && !IsInPremium && FirstPlayLevel();
+}
+
+std::vector<MapItemInfo> GameManager::GetTargetCountItems(std::vector<MapItemInfo>& items,
+                                                          int32_t findcount) {
+  Tools::Shuffle(items);
+  const size_t n = std::min(items.size(), static_cast<size_t>(std::max(0, findcount)));
+  return std::vector<MapItemInfo>(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+std::vector<MapItemInfo> GameManager::GetTargetCountItemsByLimitTypes(
+    std::vector<MapItemInfo>& items, int32_t findcount, int32_t LimitTypes) {
+  Tools::Shuffle(items);
+  std::vector<MapItemInfo> taken;
+  std::vector<std::string> names;
+  for (const MapItemInfo& item : items) {
+    if (static_cast<int32_t>(taken.size()) >= findcount) break;
+    const bool known = std::find(names.begin(), names.end(), item.itemName) != names.end();
+    if (!known && static_cast<int32_t>(names.size()) >= LimitTypes) continue;
+    if (!known) names.push_back(item.itemName);
+    taken.push_back(item);
+  }
+  return taken;
 }
 
 }  // namespace game

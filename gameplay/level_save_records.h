@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/data/ordered_map.h"
 
 namespace game {
@@ -16,6 +17,13 @@ struct SerializableVector3 {
   float x = 0;
   float y = 0;
   float z = 0;
+
+  SerializableVector3() = default;
+  SerializableVector3(float vx, float vy, float vz) : x(vx), y(vy), z(vz) {}
+  explicit SerializableVector3(engine::Vec3 v) : x(v.x), y(v.y), z(v.z) {}
+  explicit SerializableVector3(engine::Vec2 v) : x(v.x), y(v.y) {}  // z = 0
+  engine::Vec3 ToVector3() const { return {x, y, z}; }
+  engine::Vec2 ToVector2() const { return {x, y}; }
 
   // "[x, y, z]"
   std::string ToString() const;
@@ -28,9 +36,15 @@ struct SerializableVector3 {
   }
 };
 
+struct MapItemInfo;
+
 // Where one item sits: position and rotation, drawing order, and whether it rides on a moving
 // part of the scene.
 struct MapPosInfo {
+  MapPosInfo() = default;
+  // The placement of a placed item.
+  explicit MapPosInfo(const MapItemInfo& item);
+
   SerializableVector3 posAndrota;  // z: rotation about the view axis, degrees
   int32_t sortOrder = 0;
   int32_t IsOnAnima = 0;

@@ -12,6 +12,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "foundation/game_define.h"
+#include "gameplay/gameplay_registration.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_art.h"
 #include "interface/ui_fake_loading.h"
@@ -78,6 +79,8 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
 
 void GameScene::BuildScene(bool finishStartUp) {
   engine::Runtime& rt = engine::Runtime::Get();
+  // The map's shared objects take their pictures from the interface art.
+  UIArt::Load();
   rt.BeginBatch();
   for (const ControllerDef& def : GameTable::Controllers())
     if (def.place) def.place(*engine::GameObject::Create(def.name));
@@ -90,6 +93,7 @@ void GameScene::Register() {
   engine::RegisterTextComponents();
   engine::RegisterAnimComponents();
   RegisterMenuComponents();
+  RegisterGameplayComponents();
   engine::Runtime::Get().RegisterScene("GameScene", [] { BuildScene(); });
 }
 

@@ -12,6 +12,7 @@
 #include "menu/collect_controller.h"
 #include "menu/daily_controller.h"
 #include "menu/menu_controller.h"
+#include "scenes/map_scene.h"
 
 namespace game {
 
@@ -138,6 +139,9 @@ const std::vector<ControllerDef>& GameTable::Controllers() {
        .place = Place<LimitMissionController>,
        .start = Run<&LimitMissionController::PreLoadSaveProgressData>,
        .order = 8},
+      // The map root with what every level shares, and the two cameras.
+      {.name = "MapController", .place = MapScene::PlaceMap},
+      {.name = "CameraController", .place = MapScene::PlaceCameras},
   };
   return controllers;
 }

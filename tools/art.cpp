@@ -17,8 +17,9 @@ namespace tools::art {
 
 namespace fs = std::filesystem;
 
-// Raise when the drawing code changes, so that every cached output is drawn again.
-constexpr int32_t kDrawingVersion = 2;
+// Raise when the drawing code changes, so that every cached output is drawn again (a changed
+// tool draws again anyway: its own bytes are part of the hash).
+constexpr int32_t kDrawingVersion = 4;
 
 struct EmojiFont::Impl {
   FT_Library library = nullptr;
@@ -160,6 +161,8 @@ bool DrawAtlas(const nlohmann::json& entry, const ArtOptions& options, EmojiFont
   if (!Folder(entry, options.outDir, &folder, error)) return false;
   std::vector<Sprite> sprites;
   if (entry.value("panel", false)) sprites = DrawPanelArt();
+  if (entry.value("mapEffects", false))
+    for (Sprite& s : DrawMapEffectArt()) sprites.push_back(std::move(s));
   const int32_t size = entry.value("emojiSize", 128);
   const nlohmann::json emojiList = entry.value("emoji", nlohmann::json::object());
   for (const auto& [name, code] : emojiList.items()) {
@@ -223,8 +226,21 @@ bool BuildArt(const ArtOptions& options, ArtResult* result, std::string* error) 
     return false;
   }
   const nlohmann::json art = manifest.value("art", nlohmann::json::object());
-  const std::string key = engine::Hash::Md5(art.dump() + "|" + std::to_string(kDrawingVersion) +
-                                            "|" + options.emojiFontPath);
+  // The world is drawn from the design tables: their text is part of what is drawn.
+  const nlohmann::ordered_json world =
+      nlohmann::ordered_json::parse(art.value("world", nlohmann::json::object()).dump());
+  const fs::path tablesDir =
+      fs::path(options.manifestPath).parent_path() / world.value("tables", std::string("Data"));
+  std::string tablesText;
+  if (!world.empty()) {
+    for (const std::string& table : WorldTableNames()) {
+      std::ifstream t(tablesDir / (table + ".csv"), std::ios::binary);
+      tablesText += table + "=" + std::string(std::istreambuf_iterator<char>(t), {}) + "|";
+    }
+  }
+  const std::string key = engine::Hash::Md5(
+      art.dump() + "|" + std::to_string(kDrawingVersion) + "|" + options.emojiFontPath + "|" +
+      engine::Hash::Md5(tablesText) + "|" + engine::Hash::Md5File("/proc/self/exe"));
   const fs::path hashFile = fs::path(options.outDir) / ".art-hash";
   {
     std::ifstream old(hashFile);
@@ -245,6 +261,27 @@ bool BuildArt(const ArtOptions& options, ArtResult* result, std::string* error) 
     if (!DrawPicture(entry, false, options, result, error)) return false;
   for (const auto& entry : art.value("maps", nlohmann::json::array()))
     if (!DrawPicture(entry, true, options, result, error)) return false;
+  nlohmann::ordered_json generated = nlohmann::ordered_json::array();
+  if (!world.empty()) {
+    if (!emoji) {
+      emojiOwner = EmojiFont::Open(options.emojiFontPath, error);
+      if (!emojiOwner) return false;
+      emoji = emojiOwner.get();
+    }
+    // Item pictures by icon name, from every atlas's emoji list.
+    std::map<std::string, std::string> codes;
+    for (const auto& entry : art.value("atlases", nlohmann::json::array())) {
+      const nlohmann::json list = entry.value("emoji", nlohmann::json::object());
+      for (const auto& [name, code] : list.items())
+        if (code.is_string()) codes[name] = code.get<std::string>();
+    }
+    if (!BuildWorld(world, tablesDir.string(), codes, *emoji, options.outDir, &generated, result,
+                    error))
+      return false;
+  }
+  // The packer adds these bundles to the manifest's.
+  std::ofstream(fs::path(options.outDir) / "generated.json")
+      << nlohmann::ordered_json{{"bundles", generated}}.dump(1) << "\n";
   // Written last, so that an interrupted run draws again next time.
   std::ofstream(hashFile) << key << "\n";
   return true;

@@ -11,14 +11,17 @@
 //     "backgrounds": [{"name": "bg_home", "folder": "Art/Backgrounds", "style": "home",
 //                      "seed": 7, "width": 540, "height": 960}],
 //     "maps": [{"name": "Map01_Pic", "folder": "Art/Maps", "seed": 1,
-//               "width": 432, "height": 672}]
+//               "width": 432, "height": 672}],
+//     "world": {"tables": "Data", "folder": "World", "seed": 2024, ...}
 //   }
 //
-// Map pictures are drawn by the same generator that whole map worlds will use, so a map's
-// size and item count are only more fields of its entry.
+// The world is every map the design tables name, in every mode, drawn from the tables
+// themselves (art_world.cpp), so tables and content cannot disagree.
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,12 @@ std::vector<Sprite> DrawPanelArt();
 Canvas DrawPageBackground(const std::string& style, uint64_t seed, int32_t width, int32_t height);
 // A busy landscape for a map: sky, hills, a river, trees and houses placed from the seed.
 Canvas DrawMapPicture(uint64_t seed, int32_t width, int32_t height);
+// A map's background seen from above: fields, ponds, paths, houses, trees and flowers all
+// over, in one of a few palettes chosen by the seed.
+Canvas DrawWorldPicture(uint64_t seed, int32_t width, int32_t height);
+// The map's own effect pictures: area and edge clouds (and the dark cat clouds), the match
+// circle, the magnifier sign, the praise tip.
+std::vector<Sprite> DrawMapEffectArt();
 
 // Packs sprites into one picture (name.png) and its atlas (name.spriteatlas) in the folder.
 bool WriteAtlas(const std::string& folder, const std::string& name,
@@ -68,8 +77,21 @@ struct ArtOptions {
 
 struct ArtResult {
   int32_t pictures = 0;   // files written
+  int32_t bundles = 0;    // world bundles written (listed in OUT/generated.json)
   bool upToDate = false;  // nothing changed since the last run: nothing was drawn
 };
+
+// The demo world for the "world" section of the art manifest: for every map of the design
+// tables (read from `tablesDir`) in every mode, its bundles (map background, scene layers,
+// item templates with their icon atlas and normal and "_Gray" materials, layout files, cat
+// maps, missing-item sets), written under outDir/<folder>, and their packing entries appended
+// to `bundles`. `emojiCodes` names the item pictures by icon name; `emoji` draws them.
+bool BuildWorld(const nlohmann::ordered_json& world, const std::string& tablesDir,
+                const std::map<std::string, std::string>& emojiCodes, EmojiFont& emoji,
+                const std::string& outDir, nlohmann::ordered_json* bundles, ArtResult* result,
+                std::string* error);
+// The design tables the world is drawn from (their text goes into the art hash).
+std::vector<std::string> WorldTableNames();
 
 // Draws everything the manifest's "art" section names. The output folder keeps a hash of
 // that section and of the tool's drawing version; when both match, nothing is redrawn.

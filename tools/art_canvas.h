@@ -25,6 +25,24 @@ Paint Solid(Rgba c);
 // From `top` at y0 to `bottom` at y1 (pixels, y down).
 Paint Vertical(Rgba top, Rgba bottom, float y0, float y1);
 
+// A small seeded generator (splitmix64): the same seed draws the same picture everywhere.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+  int32_t Pick(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
+
+ private:
+  uint64_t state_;
+};
+
 class Canvas {
  public:
   Canvas() = default;

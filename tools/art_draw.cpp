@@ -12,24 +12,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// A small seeded generator (splitmix64): the same seed draws the same picture everywhere.
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
-  uint64_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1ull << 24); }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-  int32_t Pick(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
-
- private:
-  uint64_t state_;
-};
-
 Sprite Make(std::string name, int32_t w, int32_t h, int32_t l, int32_t b, int32_t r, int32_t t) {
   Sprite s;
   s.name = std::move(name);
@@ -335,6 +317,202 @@ Canvas DrawMapPicture(uint64_t seed, int32_t width, int32_t height) {
              Solid(Hex(kFlowers[rng.Pick(4)])));
   }
   return c;
+}
+
+}  // namespace tools::art
+
+namespace tools::art {
+
+namespace {
+
+struct Palette {
+  const char* ground;
+  const char* ground2;  // patches
+  const char* path;
+  const char* water;
+  const char* leaf;
+  const char* roof;
+};
+
+// Meadow, autumn, snow, sand and a park at dusk: the maps differ at a glance.
+constexpr Palette kPalettes[] = {
+    {"#7CC45A", "#5FA844", "#E3C58A", "#4FB3E8", "#2F8A3A", "#D9473A"},
+    {"#C9A455", "#B5793A", "#EAD7A6", "#4E9BC9", "#C2571E", "#7A3FB0"},
+    {"#E8F1F7", "#C9DCEA", "#B9C6D1", "#6CB6E8", "#3E7E6A", "#C73B4B"},
+    {"#EFD28E", "#E0B866", "#F7E7BF", "#37A9D6", "#5E9A3A", "#2F6FD1"},
+    {"#6E9E6A", "#557F58", "#C9B38F", "#3E7FB5", "#2E5E3E", "#E0A43A"},
+};
+
+// A top-down house: walls, a two-tone roof split along its ridge, a door.
+void Roof(Canvas& c, float x, float y, float w, float h, Rgba roof) {
+  c.RoundRect(x - w / 2 + 3, y - h / 2 + 4, w, h, 3, Solid({0, 0, 0, 0.25f}));
+  c.RoundRect(x - w / 2, y - h / 2, w, h, 3, Solid(Hex("#F4E6CF")));
+  c.Polygon(
+      {x - w / 2, y - h / 2, x + w / 2, y - h / 2, x + w / 2 - h / 2, y, x - w / 2 + h / 2, y},
+      Solid(roof));
+  c.Polygon(
+      {x - w / 2, y + h / 2, x + w / 2, y + h / 2, x + w / 2 - h / 2, y, x - w / 2 + h / 2, y},
+      Solid(Shade(roof, 0.75f)));
+  // The hip ends.
+  c.Polygon({x - w / 2, y - h / 2, x - w / 2 + h / 2, y, x - w / 2, y + h / 2},
+            Solid(Shade(roof, 0.9f)));
+  c.Polygon({x + w / 2, y - h / 2, x + w / 2 - h / 2, y, x + w / 2, y + h / 2},
+            Solid(Shade(roof, 0.65f)));
+  c.Line(x - w / 2 + h / 2, y, x + w / 2 - h / 2, y, 2, Solid(Shade(roof, 0.55f)));
+}
+
+void TopTree(Canvas& c, float x, float y, float r, Rgba leaf) {
+  c.Circle(x + r * 0.25f, y + r * 0.3f, r, Solid({0, 0, 0, 0.22f}));
+  c.Circle(x, y, r, Solid(Shade(leaf, 0.85f)));
+  c.Circle(x - r * 0.2f, y - r * 0.2f, r * 0.7f, Solid(leaf));
+  c.Circle(x - r * 0.35f, y - r * 0.35f, r * 0.3f, Solid(Shade(leaf, 1.35f)));
+}
+
+}  // namespace
+
+Canvas DrawWorldPicture(uint64_t seed, int32_t width, int32_t height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  Rng rng(seed);
+  const Palette& p = kPalettes[rng.Pick(static_cast<int32_t>(std::size(kPalettes)))];
+  const Rgba ground = Hex(p.ground), patch = Hex(p.ground2);
+  Canvas c(width, height);
+  // Ground with a soft two-scale texture.
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) {
+      const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      const float n =
+          0.65f * Noise(seed, fx / 60, fy / 60) + 0.35f * Noise(seed + 7, fx / 9, fy / 9);
+      c.Set(x, y,
+            Shade(Mix(ground, patch, std::clamp(n * 1.6f - 0.55f, 0.0f, 1.0f)), 0.92f + 0.16f * n));
+    }
+  const float u = w / 43.2f;  // pixels per map unit
+  // Fields with crop rows.
+  for (int i = 0; i < 5 + rng.Pick(4); ++i) {
+    const float fw = rng.Range(5, 9) * u, fh = rng.Range(4, 7) * u;
+    const float x = rng.Range(0, w - fw), y = rng.Range(0, h - fh);
+    const Rgba crop = Shade(Hex(i % 2 ? p.ground2 : "#C8B060"), rng.Range(0.85f, 1.1f));
+    c.RoundRect(x, y, fw, fh, u * 0.4f, Solid(crop));
+    for (float ry = y + u * 0.5f; ry < y + fh - u * 0.3f; ry += u * 0.7f)
+      c.Line(x + u * 0.4f, ry, x + fw - u * 0.4f, ry, u * 0.18f, Solid(Shade(crop, 0.78f)));
+  }
+  // Ponds.
+  for (int i = 0; i < 2 + rng.Pick(2); ++i) {
+    const float cx = rng.Range(0.1f * w, 0.9f * w), cy = rng.Range(0.1f * h, 0.9f * h);
+    const float r = rng.Range(2.2f, 4) * u;
+    for (int k = 0; k < 4; ++k) {
+      const float ox = rng.Range(-r, r) * 0.6f, oy = rng.Range(-r, r) * 0.6f;
+      c.Circle(cx + ox, cy + oy, r * 1.12f, Solid(Hex(p.path)));
+    }
+    for (int k = 0; k < 4; ++k) {
+      Rng ring(seed + 31 * static_cast<uint64_t>(i) + static_cast<uint64_t>(k));
+      const float ox = ring.Range(-r, r) * 0.5f, oy = ring.Range(-r, r) * 0.5f;
+      c.Circle(cx + ox, cy + oy, r, Solid(Hex(p.water)));
+      c.Circle(cx + ox - r * 0.3f, cy + oy - r * 0.3f, r * 0.35f, Solid({1, 1, 1, 0.18f}));
+    }
+  }
+  // Winding paths from edge to edge, a darker rim under a lighter top.
+  for (int i = 0; i < 3; ++i) {
+    const bool across = i % 2 == 0;
+    float x = across ? 0 : rng.Range(0.15f * w, 0.85f * w);
+    float y = across ? rng.Range(0.1f * h, 0.9f * h) : 0;
+    const float drift = rng.Range(-0.7f, 0.7f);
+    std::vector<float> pts;
+    for (int s = 0; s <= 40; ++s) {
+      pts.push_back(x);
+      pts.push_back(y);
+      if (across) {
+        x += w / 40;
+        y += std::sin(static_cast<float>(s) * 0.35f + static_cast<float>(i)) * u * 0.9f +
+             drift * u * 0.2f;
+      } else {
+        y += h / 40;
+        x += std::sin(static_cast<float>(s) * 0.3f + static_cast<float>(i)) * u * 0.9f +
+             drift * u * 0.2f;
+      }
+    }
+    for (int pass = 0; pass < 2; ++pass)
+      for (size_t k = 2; k < pts.size(); k += 2)
+        c.Line(pts[k - 2], pts[k - 1], pts[k], pts[k + 1], (pass == 0 ? 1.7f : 1.3f) * u,
+               Solid(pass == 0 ? Shade(Hex(p.path), 0.8f) : Hex(p.path)));
+  }
+  // Houses, trees, stones and flowers, scattered everywhere so every corner is busy.
+  for (int i = 0; i < 14 + rng.Pick(6); ++i)
+    Roof(c, rng.Range(0, w), rng.Range(0, h), rng.Range(2.4f, 3.6f) * u, rng.Range(1.8f, 2.6f) * u,
+         Shade(Hex(p.roof), rng.Range(0.8f, 1.2f)));
+  for (int i = 0; i < 120 + rng.Pick(40); ++i)
+    TopTree(c, rng.Range(0, w), rng.Range(0, h), rng.Range(0.6f, 1.3f) * u,
+            Shade(Hex(p.leaf), rng.Range(0.8f, 1.25f)));
+  for (int i = 0; i < 90; ++i) {
+    const float x = rng.Range(0, w), y = rng.Range(0, h), r = rng.Range(0.12f, 0.3f) * u;
+    c.Circle(x + r * 0.3f, y + r * 0.4f, r, Solid({0, 0, 0, 0.2f}));
+    c.Circle(x, y, r, Solid(Shade(Hex("#A7A29A"), rng.Range(0.8f, 1.2f))));
+  }
+  static const char* kFlowers[] = {"#FF5A7A", "#FFD23A", "#FFFFFF", "#B05AFF", "#FF8A3A"};
+  for (int i = 0; i < 500; ++i)
+    c.Circle(rng.Range(0, w), rng.Range(0, h), rng.Range(0.06f, 0.13f) * u,
+             Solid(Hex(kFlowers[rng.Pick(5)])));
+  // Fences along a few field edges.
+  for (int i = 0; i < 6; ++i) {
+    const float x = rng.Range(0, w * 0.8f), y = rng.Range(0, h), len = rng.Range(4, 8) * u;
+    c.Line(x, y, x + len, y, u * 0.12f, Solid(Hex("#7A5230")));
+    for (float px = x; px <= x + len; px += u * 0.8f)
+      c.RoundRect(px - u * 0.08f, y - u * 0.25f, u * 0.16f, u * 0.5f, 1, Solid(Hex("#5E3E22")));
+  }
+  return c;
+}
+
+std::vector<Sprite> DrawMapEffectArt() {
+  std::vector<Sprite> out;
+  auto cloud = [](Canvas& c, float w, float h, Rgba body) {
+    Rng rng(static_cast<uint64_t>(w * 13 + h));
+    for (int i = 0; i < 9; ++i) {
+      const float x = w * (0.15f + 0.7f * static_cast<float>(i) / 8),
+                  y = h * rng.Range(0.45f, 0.6f);
+      c.Circle(x, y + h * 0.06f, h * rng.Range(0.22f, 0.34f), Solid(Shade(body, 0.82f)));
+    }
+    for (int i = 0; i < 9; ++i) {
+      const float x = w * (0.15f + 0.7f * static_cast<float>(i) / 8),
+                  y = h * rng.Range(0.4f, 0.55f);
+      c.Circle(x, y, h * rng.Range(0.22f, 0.34f), Solid(body));
+    }
+  };
+  {  // the cloud over a locked area
+    Sprite s = Make("map_cloud", 512, 320, 0, 0, 0, 0);
+    cloud(s.picture, 512, 320, Hex("#F5F8FF"));
+    out.push_back(std::move(s));
+  }
+  {  // the clouds along a map's top and bottom edges, and their dark twin of the cat maps
+    Sprite s = Make("map_edge_cloud", 512, 128, 0, 0, 0, 0);
+    cloud(s.picture, 512, 128, Hex("#FFFFFF"));
+    out.push_back(std::move(s));
+    Sprite d = Make("map_dark_cloud", 512, 128, 0, 0, 0, 0);
+    cloud(d.picture, 512, 128, Hex("#30324A"));
+    out.push_back(std::move(d));
+  }
+  {  // the match selection circle
+    Sprite s = Make("map_circle", 128, 128, 0, 0, 0, 0);
+    s.picture.Circle(64, 64, 60, Solid({1, 0.95f, 0.6f, 0.35f}));
+    s.picture.Circle(64, 64, 60, Solid(Hex("#FFD23A")));
+    s.picture.Circle(64, 64, 52, Solid({1, 1, 1, 0.25f}));
+    out.push_back(std::move(s));
+  }
+  {  // the magnifier sign: a lens on a handle
+    Sprite s = Make("map_magnifier", 128, 128, 0, 0, 0, 0);
+    Canvas& c = s.picture;
+    c.Line(80, 80, 118, 118, 16, Solid(Hex("#7A4E2D")));
+    c.Circle(54, 54, 44, Solid(Hex("#3A3A4A")));
+    c.Circle(54, 54, 36, Solid({0.75f, 0.9f, 1, 0.45f}));
+    c.Circle(40, 40, 10, Solid({1, 1, 1, 0.6f}));
+    out.push_back(std::move(s));
+  }
+  {  // the praise tip
+    Sprite s = Make("map_tip", 192, 96, 0, 0, 0, 0);
+    s.picture.RoundRect(4, 8, 184, 80, 36, Solid(Hex("#FF8A3A")));
+    Star(s.picture, 48, 48, 30, 13, Solid({1, 1, 1, 1}));
+    Star(s.picture, 144, 48, 30, 13, Solid({1, 1, 1, 1}));
+    out.push_back(std::move(s));
+  }
+  return out;
 }
 
 }  // namespace tools::art

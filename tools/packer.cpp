@@ -285,7 +285,22 @@ bool PackContent(const PackOptions& options, PackResult* result, std::string* er
     *error = "\"bundles\" must be a list";
     return false;
   }
-  for (const nlohmann::json& item : list) {
+  // The drawn world lists its own bundles beside the drawings.
+  nlohmann::json entries = list;
+  if (!options.generatedDir.empty()) {
+    const fs::path generated = fs::path(options.generatedDir) / "generated.json";
+    if (fs::exists(generated, ec)) {
+      std::ifstream in(generated);
+      const nlohmann::json more = nlohmann::json::parse(in, nullptr, false);
+      if (more.is_discarded() || !more.is_object() ||
+          !more.value("bundles", nlohmann::json::array()).is_array()) {
+        *error = "bad list of drawn bundles " + generated.string();
+        return false;
+      }
+      for (const nlohmann::json& item : more["bundles"]) entries.push_back(item);
+    }
+  }
+  for (const nlohmann::json& item : entries) {
     if (!item.is_object() || !item.contains("asset") || !item["asset"].is_string()) {
       *error = "every bundle needs an \"asset\" path";
       return false;

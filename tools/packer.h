@@ -44,7 +44,7 @@ struct PackOptions {
   std::string serverDir;    // optional: a content server root written afresh
   DepForm depForm = DepForm::Binary;
   // Optional: drawn content (the art tool's output); a bundle asset missing from assetsDir is
-  // looked up here.
+  // looked up here, and the bundles its "generated.json" lists are packed after the manifest's.
   std::string generatedDir;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/content/object_template.h"
 #include "engine/content/resources.h"
 #include "engine/core/console.h"
+#include "engine/core/instantiate.h"
 #include "engine/world/assets.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/ui_particle.h"
@@ -142,6 +143,24 @@ void RegisterAnimComponents() {
                   {b[0].get<float>(), static_cast<int32_t>(b[1].get<int64_t>())});
       });
   ComponentRegistry::Register<UIParticle>("UIParticle");
+  // Copies of live objects: the set-up, not the playing state.
+  Cloning::Register(typeid(ParticleSystem), {[](const Component& source, GameObject& target) {
+                      const auto& from = static_cast<const ParticleSystem&>(source);
+                      auto* to = target.AddComponent<ParticleSystem>();
+                      to->main = from.main;
+                      to->emission = from.emission;
+                      to->sprite = from.sprite;
+                      return static_cast<Component*>(to);
+                    }});
+  Cloning::Register(typeid(Animator), {[](const Component& source, GameObject& target) {
+                      const auto& from = static_cast<const Animator&>(source);
+                      auto* to = target.AddComponent<Animator>();
+                      to->SetSpeed(from.speed());
+                      to->updateMode = from.updateMode;
+                      if (from.runtimeAnimatorController())
+                        to->SetController(from.runtimeAnimatorController());
+                      return static_cast<Component*>(to);
+                    }});
 }
 
 }  // namespace engine

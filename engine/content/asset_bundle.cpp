@@ -183,6 +183,7 @@ LoadedAsset AssetBundle::Decode(const std::string& name, std::vector<uint8_t> by
     return {};
   }
   if (ext == ".prefab") {
+    PreloadSharedAssets();
     auto source = ObjectTemplate::Parse(name.substr(0, name.size() - ext.size()),
                                         std::string(bytes.begin(), bytes.end()));
     if (!source) return {};
@@ -241,6 +242,13 @@ LoadedAsset AssetBundle::DecodeAtlas(const std::string& name, const std::string&
   }
   Assets::Atlases().Register(atlas);
   return found;
+}
+
+void AssetBundle::PreloadSharedAssets() {
+  for (const std::string& entry : std::vector<std::string>(names_)) {
+    const std::string ext = Extension(entry);
+    if (IsPicture(ext) || ext == ".spriteatlas" || ext == ".mat") LoadAsset(entry);
+  }
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

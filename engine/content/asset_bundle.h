@@ -52,7 +52,7 @@ struct BundleOpenOperation {
 
 // A content bundle: a zip of assets. The first entry is the main asset. Loaded assets are
 // kept by whoever takes them; unloading the bundle closes its file, and with
-// unloadAllLoadedObjects also takes its pictures and atlases out of the shared tables.
+// unloadAllLoadedObjects also takes its pictures, atlases and materials out of the shared tables.
 class AssetBundle {
  public:
   static std::shared_ptr<BundleOpenOperation> LoadFromFileAsync(const std::string& path);
@@ -84,6 +84,9 @@ class AssetBundle {
   LoadedAsset Decode(const std::string& name, std::vector<uint8_t> bytes);
   LoadedAsset DecodeAtlas(const std::string& name, const std::string& ext,
                           const std::vector<uint8_t>& bytes);
+  // Before a template of the bundle is read: its pictures, atlases and materials, so that the
+  // names it gives them are found when it is instantiated.
+  void PreloadSharedAssets();
 
   std::string path_;
   std::unique_ptr<ZipArchive> archive_;

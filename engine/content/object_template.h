@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/content/field_cloner.h"
 #include "engine/content/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -43,8 +44,8 @@ class ComponentRegistry {
 
   static void Register(const std::string& type, Factory factory, Binder binder = nullptr);
   // A component whose listed fields (the field visitor) are read from the template: numbers,
-  // flags, texts, pictures, sprites, atlases and materials by name, and engine::Ref members naming
-  // an object ("a/b") or a component ("a/b:Type") by path inside the template.
+#include "engine/content/field_cloner.h"
+#include "engine/content/resources.h"
   template <class T>
   static void Register(const std::string& type);
   static bool Has(const std::string& type);
@@ -258,6 +259,7 @@ void ComponentRegistry::Register(const std::string& type) {
           });
         }
       });
+  RegisterFieldCloner<T>();
 }
 
 }  // namespace engine

@@ -40,7 +40,6 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<EventSystem>("EventSystem");
-  ComponentRegistry::Register<InterfaceCamera>("InterfaceCamera");
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<RawImage>("RawImage");
   ComponentRegistry::Register<Mask>("Mask");

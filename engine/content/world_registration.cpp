@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "engine/content/resources.h"
 #include "engine/content/object_template.h"
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
+#include "engine/core/instantiate.h"
 #include "engine/world/assets.h"
+#include "engine/world/box_collider.h"
+#include "engine/world/camera.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sprite_renderer.h"
 
@@ -36,7 +40,9 @@ void BindRenderer(Component& c, const nlohmann::json& f, TemplateContext&) {
     if (!r.sprite) Console::Error("Sprite \"" + it->get<std::string>() + Where(c));
   }
   if (auto it = f.find("material"); it != f.end() && it->is_string()) {
+    // A registered material, else a built-in one by path.
     auto m = Assets::Materials().Find(it->get<std::string>());
+    if (!m) m = Resources::Load<Material>(it->get<std::string>());
     if (!m) Console::Error("Material \"" + it->get<std::string>() + Where(c));
     r.SetSharedMaterial(std::move(m));
   }
@@ -60,6 +66,16 @@ void BindGroup(Component& c, const nlohmann::json& f, TemplateContext&) {
   ReadSorting(f, g.sortingLayerName, g.sortingOrder);
 }
 
+// A copy that starts as a new component and takes the original's public state.
+template <class T>
+void RegisterCopy(void (*copyState)(const T&, T&)) {
+  Cloning::Register(typeid(T), {[copyState](const Component& source, GameObject& target) {
+                      T* copy = target.AddComponent<T>();
+                      copyState(static_cast<const T&>(source), *copy);
+                      return static_cast<Component*>(copy);
+                    }});
+}
+
 }  // namespace
 
 void RegisterWorldComponents() {
@@ -69,6 +85,21 @@ void RegisterWorldComponents() {
   ComponentRegistry::Register(
       "SortingGroup", [](GameObject& o) -> Component* { return o.AddComponent<SortingGroup>(); },
       BindGroup);
+  ComponentRegistry::Register<BoxCollider>("BoxCollider");
+  ComponentRegistry::Register<Camera>("Camera");
+  RegisterCopy<SpriteRenderer>(+[](const SpriteRenderer& from, SpriteRenderer& to) {
+    to.sprite = from.sprite;
+    to.color = from.color;
+    to.flipX = from.flipX;
+    to.flipY = from.flipY;
+    to.sortingLayerName = from.sortingLayerName;
+    to.sortingOrder = from.sortingOrder;
+    to.SetSharedMaterial(from.sharedMaterial());
+  });
+  RegisterCopy<SortingGroup>(+[](const SortingGroup& from, SortingGroup& to) {
+    to.sortingLayerName = from.sortingLayerName;
+    to.sortingOrder = from.sortingOrder;
+  });
 }
 
 }  // namespace engine

@@ -34,12 +34,22 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
       if (!value(out.packagedDir)) return false;
     } else if (arg == "--screenshot") {
       if (!value(out.screenshot)) return false;
+    } else if (arg == "--map") {
+      std::string v;
+      if (!value(v)) return false;
+      int32_t id = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), id);
+      if (ec != std::errc() || p != v.data() + v.size() || id <= 0) {
+        error = "--map needs a level number, not '" + v + "'";
+        return false;
+      }
+      out.mapLevel = id;
     } else if (arg == "--content") {
       if (!value(out.contentHost)) return false;
     } else {
       error = "unknown option " + arg +
               " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH, "
-              "--content URL, "
+              "--content URL, --map ID, "
               "--help)";
       return false;
     }

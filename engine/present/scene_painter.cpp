@@ -19,7 +19,10 @@
 #include "engine/ui/screen_camera.h"
 #include "engine/ui/text.h"
 #include "engine/world/assets.h"
+#include "engine/world/camera.h"
 #include "engine/world/particle_system.h"
+#include "engine/world/sorting_group.h"
+#include "engine/world/sprite_renderer.h"
 
 namespace engine {
 
@@ -436,11 +439,88 @@ void ScenePainter::PaintParticles(const ParticleSystem& ps, int height) {
   ++lastDrawCount_;
 }
 
-void ScenePainter::Paint(int /*width*/, int height) {
+void ScenePainter::PaintSprite(const SpriteRenderer& r, const Camera& camera, int width,
+                               int height) {
+  const Sprite& sprite = *r.sprite;
+  const Vec2 pivot = sprite.pivotPixels();
+  const float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
+  float x0 = -pivot.x / ppu, x1 = (sprite.width() - pivot.x) / ppu;
+  float y0 = -pivot.y / ppu, y1 = (sprite.height() - pivot.y) / ppu;
+  if (r.flipX) std::swap(x0, x1), x0 = -x0, x1 = -x1;
+  if (r.flipY) std::swap(y0, y1), y0 = -y0, y1 = -y1;
+  const Mat4 toWorld = r.transform()->LocalToWorldMatrix();
+  // Corners top-left, top-right, bottom-right, bottom-left, as the quad copy expects.
+  const Vec3 local[4] = {{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}};
+  SDL_Vertex v[4];
+  float left = 1e30f, right = -1e30f, top = 1e30f, bottom = -1e30f;
+  for (int k = 0; k < 4; ++k) {
+    const Vec3 p = camera.WorldToScreenPoint(toWorld.MultiplyPoint(local[k]));
+    v[k].position = {p.x, static_cast<float>(height) - p.y};
+    left = std::min(left, v[k].position.x);
+    right = std::max(right, v[k].position.x);
+    top = std::min(top, v[k].position.y);
+    bottom = std::max(bottom, v[k].position.y);
+  }
+  if (right < 0 || bottom < 0 || left > static_cast<float>(width) ||
+      top > static_cast<float>(height) || !(right - left > 0.01f))
+    return;
+  // Pictures are uploaded top row first, so v runs down; a mirrored sprite swaps its edges.
+  Vec4 uv = sprite.uv();
+  float u0 = uv.x, u1 = uv.z, vTop = 1 - uv.w, vBottom = 1 - uv.y;
+  if (r.flipX) std::swap(u0, u1);
+  if (r.flipY) std::swap(vTop, vBottom);
+  const SDL_FPoint tex[4] = {{u0, vTop}, {u1, vTop}, {u1, vBottom}, {u0, vBottom}};
+  const Color32 c = Color32::FromColor(r.color);
+  static const int indices[6] = {0, 1, 2, 2, 3, 0};
+  for (int k = 0; k < 4; ++k) {
+    v[k].tex_coord = tex[k];
+    v[k].color = {c.r, c.g, c.b, c.a};
+  }
+  // The material's gray look (its "_Gray" value) is part of the upload.
+  SDL_Texture* texture = Upload(sprite.texture, r.sharedMaterial().get());
+  if (!CopyQuad(texture, v)) SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+  ++lastSpriteCount_;
+  ++lastDrawCount_;
+}
+
+void ScenePainter::PaintWorld(const Camera& camera, int width, int height) {
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    const Color32 bg = Color32::FromColor(camera.backgroundColor);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+  }
+  struct Entry {
+    const SpriteRenderer* renderer;
+    SortKey group;  // the enclosing group's place, else the renderer's own
+    SortKey own;    // inside a group, the renderer's own place
+    size_t sequence;
+  };
+  std::vector<Entry> entries;
+  const auto& all = SpriteRenderer::All();
+  for (size_t i = 0; i < all.size(); ++i) {
+    const SpriteRenderer* r = all[i];
+    if (!r->IsAlive() || !r->IsVisible() || !camera.Sees(r->gameObject()->layer())) continue;
+    // Renderers inside an interface canvas belong to the interface.
+    if (r->gameObject()->GetComponentInParent<Canvas>()) continue;
+    const SortKey own{r->sortingLayerValue(), r->sortingOrder};
+    entries.push_back({r, r->EffectiveSortKey(), own, i});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.group != b.group) return a.group < b.group;
+    if (a.own != b.own) return a.own < b.own;
+    return a.sequence < b.sequence;
+  });
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  for (const Entry& e : entries) PaintSprite(*e.renderer, camera, width, height);
+}
+
+void ScenePainter::Paint(int width, int height) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 24, 28, 36, 255);
   SDL_RenderClear(renderer_);
   lastDrawCount_ = 0;
+  lastSpriteCount_ = 0;
+  for (const Camera* camera : Camera::DrawOrder()) PaintWorld(*camera, width, height);
 
   auto& rt = Runtime::Get();
   std::vector<DrawItem> items;

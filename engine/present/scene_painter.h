@@ -1,7 +1,9 @@
 #pragma once
-// Draws the interface of the loaded scenes into an SDL renderer: every root canvas in sorting
-// order, each graphic's mesh in hierarchy order, with its texture, colour, group alpha and
-// mask clipping. Used by the desktop window and by headless screenshots.
+// Draws the loaded scenes into an SDL renderer: first the world through each camera, lowest
+// depth first (each clears as it says, then draws the sprite renderers of the layers it sees in
+// sorting-layer and order, tinted, gray where their material says), then every root canvas in
+// sorting order, each graphic's mesh in hierarchy order, with its texture, colour, group alpha
+// and mask clipping. Used by the desktop window and by headless screenshots.
 
 #include <SDL.h>
 
@@ -14,8 +16,10 @@ namespace engine {
 
 class Font;
 class Graphic;
+class Camera;
 class Material;
 class ParticleSystem;
+class SpriteRenderer;
 class Text;
 struct Texture2D;
 
@@ -28,8 +32,10 @@ class ScenePainter {
 
   // Clears to the background colour and draws one frame at this output size in pixels.
   void Paint(int width, int height);
-  // Graphics drawn by the last Paint (for tests and the debug overlay).
+  // Graphics and sprites drawn by the last Paint (for tests and the debug overlay).
   int LastDrawCount() const { return lastDrawCount_; }
+  // Sprites drawn by the last Paint (those off screen are not).
+  int LastSpriteCount() const { return lastSpriteCount_; }
 
  private:
   SDL_Texture* TextureFor(const Graphic& g);
@@ -42,6 +48,9 @@ class ScenePainter {
   void PaintParticles(const ParticleSystem& ps, int height);
   // The picture as drawn through a material (none: as it is); see the gray look in the source.
   SDL_Texture* Upload(const std::shared_ptr<Texture2D>& texture, const Material* look = nullptr);
+  // The world as one camera sees it.
+  void PaintWorld(const Camera& camera, int width, int height);
+  void PaintSprite(const SpriteRenderer& renderer, const Camera& camera, int width, int height);
   // Texts draw glyph by glyph: each glyph's bitmap, rasterized at the size it is drawn at,
   // is placed in its quad by the bitmap's own box (pixel-aligned when the text is not scaled
   // or turned), under it the outline's grown bitmap when the text has one.
@@ -94,6 +103,7 @@ class ScenePainter {
   std::unordered_map<GlyphKey, GlyphImage, GlyphKeyHash> glyphs_;
   SDL_Texture* white_ = nullptr;
   int lastDrawCount_ = 0;
+  int lastSpriteCount_ = 0;
 };
 
 }  // namespace engine

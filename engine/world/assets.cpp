@@ -44,6 +44,11 @@ size_t Assets::UnloadUnusedAssets() {
 
 SpritePtr Assets::FindSprite(const std::string& name) {
   if (auto s = Sprites().Find(name)) return s;
+  // "Atlas/sprite" names the atlas, so equal sprite names in two atlases stay apart.
+  if (const size_t slash = name.find('/'); slash != std::string::npos) {
+    if (auto atlas = Atlases().Find(name.substr(0, slash)))
+      if (auto s = atlas->GetSprite(name.substr(slash + 1))) return s;
+  }
   for (const auto& atlasName : Atlases().Names())
     if (auto s = Atlases().Find(atlasName)->GetSprite(name)) return s;
   return nullptr;

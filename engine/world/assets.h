@@ -58,7 +58,8 @@ class Assets {
   // first, so the pictures they held can go in the same call).
   static size_t UnloadUnusedAssets();
 
-  // A sprite by its own name, else the first registered atlas (in name order) that holds it.
+  // A sprite by its own name, else "Atlas/sprite" in that atlas, else the first registered
+  // atlas (in name order) that holds it.
   static SpritePtr FindSprite(const std::string& name);
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 // A material: a shader by name and named float, colour and vector parameters. Renderers share
 // a material until one asks for its own copy; a copy starts with the same parameters.
+//
+// Gray: a picture drawn with a material whose "_Gray" value is 1 shows in grays, 0 in its own
+// colours, between the two in part. Items swap to a twin material named "<name>_Gray"; maps
+// move the value itself.
 
 #include <map>
 #include <memory>
@@ -40,6 +44,9 @@ class Material {
   const std::map<std::string, float>& floats() const { return floats_; }
   const std::map<std::string, Color>& colors() const { return colors_; }
   const std::map<std::string, Vec4>& vectors() const { return vectors_; }
+
+  static constexpr const char* kGrayProperty = "_Gray";
+  static constexpr const char* kGraySuffix = "_Gray";
 
   std::string name;
   std::string shaderName;

@@ -7,6 +7,17 @@
 
 namespace engine {
 
+namespace {
+std::vector<SpriteRenderer*>& Live() {
+  static std::vector<SpriteRenderer*> renderers;
+  return renderers;
+}
+}  // namespace
+
+SpriteRenderer::SpriteRenderer() { Live().push_back(this); }
+SpriteRenderer::~SpriteRenderer() { std::erase(Live(), this); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return Live(); }
+
 Bounds SpriteRenderer::bounds() const {
   const Transform* t = transform();
   if (!t) return {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -17,6 +18,11 @@ namespace engine {
 
 class SpriteRenderer : public Component {
  public:
+  SpriteRenderer();
+  ~SpriteRenderer() override;
+  // Every live renderer, in creation order (what the window draws from).
+  static const std::vector<SpriteRenderer*>& All();
+
   // World-space box of the sprite under the object's transform (zero size at the object's
   // position without a sprite).
   Bounds bounds() const;

@@ -174,7 +174,7 @@ TEST_F(ToolsTest, OnScreenTestIsStrict) {
   // The interface camera: 10 world units across a square screen, looking along +z.
   Device::Facts().screenWidth = 1000;
   Device::Facts().screenHeight = 1000;
-  auto* ui = GameObject::Create("UICamera")->AddComponent<InterfaceCamera>();
+  auto* ui = GameObject::Create("UICamera")->AddComponent<Camera>();
   ui->transform()->SetPosition({0, 0, -10});
   EXPECT_TRUE(Tools::IsPosInCamera(ui, {4.99f, -4.99f, 0}));
   EXPECT_FALSE(Tools::IsPosInCamera(ui, {5, 0, 0}));    // on the right edge

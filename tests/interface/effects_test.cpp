@@ -7,6 +7,7 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/world/assets.h"
+#include "engine/world/camera.h"
 #include "interface/fly_item.h"
 #include "interface/game_hooks.h"
 #include "interface/item_effect_move.h"
@@ -257,7 +258,7 @@ TEST_F(EffectsTest, PointsConvertIntoTheEffectLayer) {
                                         dynamic_cast<engine::RectTransform*>(box->transform())),
             engine::Vec3(-100, 50, 0));
   // Through a world camera looking at the map: its centre is the screen's middle.
-  auto* camera = engine::GameObject::Create("MapCamera")->AddComponent<engine::InterfaceCamera>();
+  auto* camera = engine::GameObject::Create("MapCamera")->AddComponent<engine::Camera>();
   camera->orthographicSize = 10;
   EXPECT_EQ(effects->GetUIPosByWorldCamera({0, 5, 0}, camera), engine::Vec3(0, 480, 0));
   UIEffectManager::MainCamera = [camera] { return camera; };

@@ -1,15 +1,21 @@
 // The game as a newcomer runs it: `spyglass --help`, a wrong folder, and headless runs that
-// write a screenshot of the home page, offline and against a content server that is slow.
+// write a screenshot of the home page, offline and against a content server that is slow, and
+// of a map.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 
+#include "engine/content/asset_bundle.h"
+#include "engine/data/json.h"
+#include "engine/world/sprite_atlas.h"
+#include "gameplay/map_level_data.h"
 #include "tests/support/temp_folder.h"
 #include "tools/content_server.h"
 
@@ -51,7 +57,7 @@ TEST_F(CommandLine, HelpListsTheOptionsAndWrongFoldersAreSaidPlainly) {
   EXPECT_EQ(RunGame("--help", work.path() / "help.txt"), 0);
   const std::string help = Read(work.path() / "help.txt");
   for (const char* option :
-       {"--headless", "--frames", "--data", "--packaged", "--screenshot", "--content"})
+       {"--headless", "--frames", "--data", "--packaged", "--screenshot", "--content", "--map"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 
   EXPECT_EQ(RunGame("--headless --frames 1 --packaged " + (work.path() / "none").string(),
@@ -65,6 +71,13 @@ TEST_F(CommandLine, HelpListsTheOptionsAndWrongFoldersAreSaidPlainly) {
                     work.path() / "data.txt"),
             0);
   EXPECT_NE(Read(work.path() / "data.txt").find("progress will not be saved"), std::string::npos);
+
+  // A map the tables do not have ends the run once the tables are read.
+  EXPECT_EQ(RunGame("--headless --frames 600 --content http://127.0.0.1:1 --map 9999 --data " +
+                        (work.path() / "data").string(),
+                    work.path() / "map.txt"),
+            2);
+  EXPECT_NE(Read(work.path() / "map.txt").find("no classic level 9999"), std::string::npos);
 }
 
 // The screenshot shows the home page: many colours, the blue bottom bar, the light sky.
@@ -119,6 +132,73 @@ TEST_F(CommandLine, ACountedRunWaitsForASlowServerInsteadOfOutrunningIt) {
   EXPECT_EQ(server.RequestCount(config), 1);
   EXPECT_TRUE(fs::exists(data / "GameConfig.json")) << Read(work.path() / "run.txt");
   ExpectHomePage(shot);
+}
+
+// A new player's first map: the tutorial variant of level 1, seen through the map camera
+// where its layout opens. The picture is the busy background, and at every item the layout
+// puts in view the screen shows that item's own picture.
+TEST_F(CommandLine, AMapRunPhotographsTheMapAndTheItemsWhereTheLayoutPutsThem) {
+  const fs::path shot = work.path() / "map.png";
+  ASSERT_EQ(RunGame("--headless --frames 300 --content http://127.0.0.1:1 --map 1 --screenshot " +
+                        shot.string() + " --data " + (work.path() / "data").string(),
+                    work.path() / "run.txt"),
+            0)
+      << Read(work.path() / "run.txt");
+  const std::string png = Read(shot);
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                            static_cast<int>(png.size()), &w, &h, &n, 4);
+  ASSERT_NE(px, nullptr);
+  std::set<uint32_t> colours;
+  double sum = 0, squares = 0;
+  for (int i = 0; i < w * h; ++i) {
+    colours.insert(px[i * 4] | (px[i * 4 + 1] << 8) | (px[i * 4 + 2] << 16));
+    const double l = 0.3 * px[i * 4] + 0.59 * px[i * 4 + 1] + 0.11 * px[i * 4 + 2];
+    sum += l;
+    squares += l * l;
+  }
+  const double mean = sum / (w * h);
+  EXPECT_GT(colours.size(), 3000u);
+  EXPECT_GT(std::sqrt(squares / (w * h) - mean * mean), 12);  // not one flat colour
+
+  // The layout and the item pictures, read from the packaged world.
+  auto packed = [](const std::string& file) {
+    for (const auto& e : fs::recursive_directory_iterator(Game().parent_path() / "packaged"))
+      if (e.path().filename() == file) return engine::AssetBundle::LoadFromFile(e.path().string());
+    return std::shared_ptr<engine::AssetBundle>();
+  };
+  auto layoutBundle = packed("assets.world.layouts.tutorial_map01_find_a.json.ab");
+  auto itemsBundle = packed("assets.world.items.map01_finditems_tutorial.ab");
+  ASSERT_TRUE(layoutBundle && itemsBundle);
+  auto text = layoutBundle->LoadAsset<engine::TextAsset>("Tutorial_Map01_Find_A.json");
+  auto atlas = itemsBundle->LoadAsset<engine::SpriteAtlas>("Map01_FindItems_Tutorial.spriteatlas");
+  ASSERT_TRUE(text && atlas);
+  const auto layout = engine::ReadJson<game::MapLevelData>(text->text());
+  ASSERT_TRUE(layout && layout->MapAndCamInfo);
+  const auto& camera = *layout->MapAndCamInfo;
+  const float pixelsPerUnit = static_cast<float>(h) / (2 * camera.CamSize);
+  int inView = 0, shown = 0;
+  for (const game::MapItemInfo& item : layout->ItemsList) {
+    const float sx = (item.posAndrota.x - camera.CamPos.x) * pixelsPerUnit + w / 2.0f;
+    const float sy = h / 2.0f - (item.posAndrota.y - camera.CamPos.y) * pixelsPerUnit;
+    if (sx < 40 || sy < 40 || sx > w - 40 || sy > h - 40) continue;
+    auto sprite = atlas->GetSprite(item.itemName);
+    ASSERT_TRUE(sprite) << item.itemName;
+    // The picture's centre pixel stays at the item's place however the item is turned.
+    const engine::Color32 want =
+        sprite->texture->GetPixel(static_cast<int32_t>(sprite->rect.x + sprite->rect.width / 2),
+                                  static_cast<int32_t>(sprite->rect.y + sprite->rect.height / 2));
+    if (want.a < 255) continue;
+    ++inView;
+    const unsigned char* got = px + (static_cast<int>(sy) * w + static_cast<int>(sx)) * 4;
+    const int diff =
+        std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b);
+    if (diff < 60) ++shown;
+  }
+  stbi_image_free(px);
+  EXPECT_GE(inView, 5);
+  // A scenery part in front may hide the odd item.
+  EXPECT_GE(shown * 10, inView * 7) << shown << " of " << inView;
 }
 
 }  // namespace

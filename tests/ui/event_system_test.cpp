@@ -140,7 +140,7 @@ TEST_F(EventSystemTest, RaycastSkipsNonTargetsGroupsAndMasks) {
 TEST_F(EventSystemTest, CameraCanvasesAreHitThroughTheirCamera) {
   auto* camGo = GameObject::Create("UICamera");
   camGo->transform()->SetPosition({30, 40, -10});
-  auto* cam = camGo->AddComponent<engine::InterfaceCamera>();
+  auto* cam = camGo->AddComponent<engine::Camera>();
   cam->orthographicSize = 9.6f;
   auto* world = MakeCanvas("World");
   auto* wc = world->GetComponent<engine::Canvas>();

@@ -140,7 +140,7 @@ TEST_F(RectTransformTest, ScreenPointsThroughAnOverlayCanvas) {
 TEST_F(RectTransformTest, ScreenPointsThroughACameraCanvas) {
   auto* camGo = engine::GameObject::Create("UICamera");
   camGo->transform()->SetPosition({0, 0, -10});
-  auto* cam = camGo->AddComponent<engine::InterfaceCamera>();
+  auto* cam = camGo->AddComponent<engine::Camera>();
   cam->orthographicSize = 9.6f;  // 100 pixels per world unit on a 1920-pixel screen
   auto* canvasGo = MakeCanvas();
   auto* canvas = canvasGo->GetComponent<engine::Canvas>();

@@ -1,0 +1,33 @@
+#pragma once
+// A box the tap test can hit: centre and size in the object's local units, placed by its
+// transform (turned about the view axis with it). Only enabled colliders on active objects
+// count; the object's layer says which tests see it.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/world/bounds.h"
+
+namespace engine {
+
+class BoxCollider : public Component {
+ public:
+  // The world-space box around the collider (axis-aligned; a turned box gets the box round it).
+  Bounds bounds() const;
+  // Whether the world point lies in the turned box, seen along the view axis (z ignored).
+  bool ContainsXY(Vec3 world) const;
+  // The world depth (z) of the box's centre.
+  float WorldDepth() const;
+  // Enabled on an active object.
+  bool IsLive() const { return isActiveAndEnabled(); }
+
+  Vec3 center{};
+  Vec3 size{1, 1, 1};
+
+  template <class V>
+  void Fields(V& v) {
+    v("center", center);
+    v("size", size);
+  }
+};
+
+}  // namespace engine

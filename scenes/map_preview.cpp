@@ -1,0 +1,76 @@
+#include "scenes/map_preview.h"
+
+#include "content/resources_manager.h"
+#include "engine/core/console.h"
+#include "engine/core/game_object.h"
+#include "engine/core/resettable.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/world/camera.h"
+#include "foundation/data_manager.h"
+#include "foundation/table_rows_levels.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/map_controller.h"
+#include "interface/ui_manager.h"
+#include "menu/menu_controller.h"
+
+namespace game {
+
+namespace {
+engine::Resettable<bool> noSuchLevel = false;
+}  // namespace
+
+void MapPreview::Open(int32_t levelId) {
+  engine::GameObject* go = engine::GameObject::Create("MapPreview");
+  go->AddComponent<MapPreview>()->levelId = levelId;
+  engine::Runtime::Get().DontDestroyOnLoad(go);
+}
+
+bool MapPreview::Failed() { return noSuchLevel; }
+
+void MapPreview::Update() {
+  if (started_) return;
+  // The tables are read and the home is up once the panel manager has run its start.
+  UIManager* ui = UIManager::Instance();
+  if (!ui || !ui->AfterShowInit || !MapController::Instance()) return;
+  started_ = true;
+  if (!DataManager::GetLevelDataByID(levelId) && !DataManager::GetPremiumLevelDataByID(levelId)) {
+    engine::Console::Error("No classic level " + std::to_string(levelId) + " to show");
+    noSuchLevel = true;
+    engine::Runtime::Get().Quit();
+    return;
+  }
+  ShowMap();
+}
+
+void MapPreview::ShowMap() {
+  GameManager* director = GameManager::Instance();
+  MapController* map = MapController::Instance();
+  LevelController* progress = LevelController::Instance();
+  auto level = DataManager::GetLevelDataByID(levelId);
+  const bool premium = !level;
+  if (!level) level = DataManager::GetPremiumLevelDataByID(levelId);
+  if (!director || !map || !progress || !level) return;
+  director->curGameType = GameType::Find;
+  director->curLevelData = level;
+  director->IsInPremium = premium;
+  director->curMapInfo = progress->GetMapInfo(*level);
+  map->OnMapLoadFailed = [] { engine::Console::Error("The map could not be shown"); };
+  map->LoadMapLevel(level.get(), nullptr, [] {
+    MapController* loaded = MapController::Instance();
+    if (MenuController* menu = MenuController::Instance()) menu->SetMenuGroup(false, false);
+    engine::GameObject* mapCamera = engine::GameObject::FindInScenes("CameraController/MapCamera");
+    engine::GameObject* uiCamera = engine::GameObject::FindInScenes("CameraController/UICamera");
+    if (mapCamera && loaded && loaded->curMapAndCamInfo) {
+      const auto& info = *loaded->curMapAndCamInfo;
+      mapCamera->transform()->SetPosition({info.CamPos.x, info.CamPos.y, -10});
+      mapCamera->GetComponent<engine::Camera>()->orthographicSize = info.CamSize;
+    }
+    // The map shows under the interface.
+    if (uiCamera)
+      uiCamera->GetComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::Depth;
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The map's part of the game scene: the map root with what levels share (the tap masks and
+// background catchers, the clouds, the magnifier sign, the selection circle, the light and
+// praise effects), and the two cameras: the map camera (at z -10) and the interface camera.
+
+#include "engine/core/game_object.h"
+
+namespace game {
+
+class MapScene {
+ public:
+  // Builds the map root's shared objects and its MapController on `object`.
+  static void PlaceMap(engine::GameObject& object);
+  // "MapCamera" and "UICamera" below `object`.
+  static void PlaceCameras(engine::GameObject& object);
+};
+
+}  // namespace game
