@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "content/content_registration.h"
 #include "content/resources_manager.h"
 #include "engine/content/anim_registration.h"
 #include "engine/content/world_registration.h"
@@ -43,6 +44,7 @@ void LoadCrowdedMap(benchmark::State& state) {
   engine::RegisterWorldComponents();
   engine::RegisterAnimComponents();
   game::RegisterGameplayComponents();
+  game::RegisterContentComponents();
   game::UIArt::Load();
   bool ready = false;
   game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "content/bundles/asset_bundle_info.h"
+#include "content/effect_info.h"
 #include "content/picture_manager.h"
 #include "content/resources_manager.h"
 #include "content/sound_manager.h"
@@ -193,17 +194,14 @@ engine::Routine MapController::LoadLevelRoutine(LoadLevelInfo info, uint64_t gen
     co_return;
   }
   GameManager* director = GameManager::Instance();
-  if (director && director->IsGrayMap) {
-    const auto& gray = SetMapGrayHook.get();
-    for (engine::GameObject* part : {MapBgRoot.Get(), SceneRoot.Get(), SceneOther.Get()}) {
-      if (!part) continue;
-      if (gray)
-        gray(*part, true);
-      else
-        Unset("Gray map parts (effect sets)");
-    }
+  const bool gray = director && director->IsGrayMap;
+  // The map's parts turn gray through their effect sets (parts without one are skipped); a
+  // part shown in colour is set so too, since its materials may still carry an earlier gray.
+  for (engine::GameObject* part : {MapBgRoot.Get(), SceneRoot.Get(), SceneOther.Get()})
+    if (EffectInfo* effects = part ? part->GetComponent<EffectInfo>() : nullptr)
+      effects->SetMapGray(gray);
+  if (gray)
     if (ItemsResInfo* items = AllItemsInfo.Get()) items->BeforeInit(true);
-  }
   InitMapInfo();
   const bool firstPlay = director && director->FirstPlayFindLevel();
   std::string area = firstPlay ? GameDefine::GetUnlockArea(AllFindCount)

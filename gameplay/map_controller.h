@@ -109,9 +109,6 @@ class MapController : public SingletonScene<MapController> {
   static inline engine::Resettable<std::function<void(MapController&)>> HideHintToolsHook;
   // Resets the praise tips before a set-up.
   static inline engine::Resettable<std::function<void(MapController&)>> ResetNiceTipsHook;
-  // Makes a map part gray or colour again through its effect set (parts without one keep
-  // their colours).
-  static inline engine::Resettable<std::function<void(engine::GameObject&, bool)>> SetMapGrayHook;
   // Event levels: the sub-level's share of the layout's items (shuffles them in place).
   static inline engine::Resettable<
       std::function<std::vector<MapItemInfo>(std::vector<MapItemInfo>&)>>

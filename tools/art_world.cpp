@@ -380,6 +380,15 @@ Json Material(bool gray) {
           {"floats", {{"_Gray", gray ? 1 : 0}}}};
 }
 
+// A map part's material, whose "_Gray" its effect set moves (gray daily maps).
+Json MapMaterial() { return {{"shader", "Sprites/Map"}, {"floats", {{"_Gray", 0}}}}; }
+
+// The effect set of a map part: it grays the part's material.
+Json Effects(const std::string& material) {
+  return {{"type", "EffectInfo"},
+          {"fields", {{"curEffectSource", 1}, {"MapMats", Json::array({material})}}}};
+}
+
 // The cells of a background drawn into one picture: one sprite per cell, cell (c, r) counting
 // from the bottom-left corner, and their renderers below a "background" object.
 struct Cells {
@@ -457,13 +466,13 @@ class Writer {
     const std::string material = job.name + "_Mat";
     Cells cells = CellsOf(job.name, material, tileW, tileH, side / 4, height / 4);
     if (!WriteBackground(folder, job.name, picture, cells.atlasSprites, error)) return false;
-    if (!WriteText(folder / (material + ".mat"), Material(false).dump(1) + "\n", error))
-      return false;
+    if (!WriteText(folder / (material + ".mat"), MapMaterial().dump(1) + "\n", error)) return false;
     Json root = {{"name", job.name}};
     Json children = Json::array({{{"name", "background"}, {"children", cells.renderers}}});
     if (job.cat) {
       if (!WriteCats(job, folder, seed, &root, &children, error)) return false;
     } else {
+      root["components"] = Json::array({Effects(material)});
       std::lock_guard<std::mutex> lock(areasMutex_);
       areas_[job.name] = AreaPictures(picture);
     }
@@ -495,8 +504,7 @@ class Writer {
     }
     if (!WriteAtlas(folder.string(), job.name, sprites, error)) return false;
     const std::string material = job.name + "_Mat";
-    if (!WriteText(folder / (material + ".mat"), Material(false).dump(1) + "\n", error))
-      return false;
+    if (!WriteText(folder / (material + ".mat"), MapMaterial().dump(1) + "\n", error)) return false;
     auto parts = [&](const std::string& prefix, int count, int32_t order, float lo, float hi) {
       Json list = Json::array();
       for (int i = 0; i < count; ++i) {
@@ -520,7 +528,9 @@ class Writer {
       children.push_back({{"name", "Parts"}, {"children", parts("Deco_", 14, 5, 1.8f, 3.0f)}});
       children.push_back({{"name", "Front"}, {"children", parts("Front_", 5, 60, 1.2f, 1.8f)}});
     }
-    Json prefab = {{"name", job.name}, {"children", children}};
+    Json prefab = {{"name", job.name},
+                   {"components", Json::array({Effects(material)})},
+                   {"children", children}};
     return WriteText(folder / (job.name + ".prefab"), prefab.dump(1) + "\n", error);
   }
 

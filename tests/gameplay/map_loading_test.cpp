@@ -7,6 +7,7 @@
 #include <set>
 
 #include "content/bundles/asset_bundle_manager.h"
+#include "content/effect_info.h"
 #include "content/resources_manager.h"
 #include "engine/core/transform.h"
 #include "engine/world/sorting_group.h"
@@ -203,6 +204,13 @@ TEST_F(MapLoadingTest, TheOtherModesLoadTheirRowsItemsAndGrayMapsStartGray) {
       EXPECT_EQ(map->EffectItemsList.size(), 5u);
     }
     for (const auto& ref : map->AllItems) EXPECT_EQ(Gray(ref.Get()), row.gray) << ref->name();
+    // The map and its scene turn gray with the items, through their effect sets.
+    for (GameObject* part : {map->MapBgRoot.Get(), map->SceneRoot.Get()}) {
+      auto* effects = part->GetComponent<EffectInfo>();
+      ASSERT_NE(effects, nullptr);
+      ASSERT_FALSE(effects->MapMats.empty());
+      EXPECT_EQ(effects->MapMats.front()->GetFloat("_Gray"), row.gray ? 1 : 0);
+    }
     map->UnLoadMap();
   }
   director->IsGrayMap = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "content/content_registration.h"
 #include "content/resources_manager.h"
 #include "engine/content/anim_registration.h"
 #include "engine/content/world_registration.h"
@@ -33,6 +34,8 @@ class WorldTest : public DemoTablesTest {
     engine::RegisterWorldComponents();
     engine::RegisterAnimComponents();
     game::RegisterGameplayComponents();
+    game::RegisterContentComponents();
+    game::RegisterContentComponents();
     game::UIArt::Load();
     bool ready = false;
     game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
