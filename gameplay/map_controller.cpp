@@ -43,6 +43,15 @@ void Unset(const char* what) {
   if (told.get().insert(what).second) PVLog::LogWarning(std::string(what) + " not set up yet");
 }
 
+// The bundles of a row of the side modes (map, scene, items, layout, extra scene layer).
+template <class Row>
+LoadLevelInfo BundlesOf(const Row& row) {
+  LoadLevelInfo info(row.MapName, row.MapAsset(), row.SceneAsset(), row.FindItemsAsset(),
+                     row.FindDataAsset());
+  info.SceneOtherAsset = row.SceneOtherAsset();
+  return info;
+}
+
 GameType CurrentMode() {
   GameManager* director = GameManager::Instance();
   return director ? director->curGameType : GameType::None;
@@ -115,10 +124,7 @@ void MapController::LoadEventLevel(const EventLevelData& data, std::function<voi
   IsSameName = false;
   SameNameID.clear();
   IsCalAllCount = false;
-  LoadLevelInfo info(data.MapName, data.MapAsset(), data.SceneAsset(), data.FindItemsAsset(),
-                     data.FindDataAsset());
-  info.SceneOtherAsset = data.SceneOtherAsset();
-  StartLoad(std::move(info), std::move(onLoaded));
+  StartLoad(BundlesOf(data), std::move(onLoaded));
 }
 
 void MapController::LoadChallengeLevel(const ChallengeData& data, std::function<void()> onLoaded) {
@@ -130,10 +136,7 @@ void MapController::LoadChallengeLevel(const ChallengeData& data, std::function<
                    ? director->curChallengeTypeData->mFindName
                    : std::string();
   IsCalAllCount = true;
-  LoadLevelInfo info(data.MapName, data.MapAsset(), data.SceneAsset(), data.FindItemsAsset(),
-                     data.FindDataAsset());
-  info.SceneOtherAsset = data.SceneOtherAsset();
-  StartLoad(std::move(info), std::move(onLoaded));
+  StartLoad(BundlesOf(data), std::move(onLoaded));
 }
 
 void MapController::LoadDailyLevel(const DailyLevelData& data, std::function<void()> onLoaded) {
@@ -142,10 +145,7 @@ void MapController::LoadDailyLevel(const DailyLevelData& data, std::function<voi
   IsSameName = data.NeedSameName();
   SameNameID = data.mFindName;
   IsCalAllCount = data.NeedCalAllCount();
-  LoadLevelInfo info(data.MapName, data.MapAsset(), data.SceneAsset(), data.FindItemsAsset(),
-                     data.FindDataAsset());
-  info.SceneOtherAsset = data.SceneOtherAsset();
-  StartLoad(std::move(info), std::move(onLoaded));
+  StartLoad(BundlesOf(data), std::move(onLoaded));
 }
 
 void MapController::LoadLimitMissionLevel(const LimitMissionData& data,
@@ -155,10 +155,7 @@ void MapController::LoadLimitMissionLevel(const LimitMissionData& data,
   IsSameName = true;
   SameNameID = data.mFindName;
   IsCalAllCount = true;
-  LoadLevelInfo info(data.MapName, data.MapAsset(), data.SceneAsset(), data.FindItemsAsset(),
-                     data.FindDataAsset());
-  info.SceneOtherAsset = data.SceneOtherAsset();
-  StartLoad(std::move(info), std::move(onLoaded));
+  StartLoad(BundlesOf(data), std::move(onLoaded));
 }
 
 void MapController::StartLoad(LoadLevelInfo info, std::function<void()> onLoaded) {

@@ -160,27 +160,19 @@ class Planner {
            Rows<game::LevelData>(tables_, premium ? "PremiumLevelData" : "LevelData"))
         if (!Level(*row, premium)) return false;
     for (const auto& row : Rows<game::EventLevelData>(tables_, "EventLevelData"))
-      if (!FindLevel(row->mMapAsset, row->mSceneAsset, row->mSceneOtherAsset, row->mFindItemsAsset,
-                     row->mFindDataAsset, NormalKinds(row->mFindItemsAsset, 22), Flavour::Normal))
+      if (!RowLevel(*row, NormalKinds(row->mFindItemsAsset, 22), Flavour::Normal)) return false;
+    for (const auto& row : Rows<game::ChallengeData>(tables_, "ChallengeData")) {
+      const std::string group = std::to_string(row->Group);
+      if (!RowLevel(*row, Themed("challenges", group, "Challenge" + group), Flavour::Normal))
         return false;
-    for (const auto& row : Rows<game::ChallengeData>(tables_, "ChallengeData"))
-      if (!FindLevel(row->mMapAsset, row->mSceneAsset, row->mSceneOtherAsset, row->mFindItemsAsset,
-                     row->mFindDataAsset,
-                     Themed("challenges", std::to_string(row->Group),
-                            "Challenge" + std::to_string(row->Group)),
-                     Flavour::Normal))
-        return false;
+    }
     for (const auto& row : Rows<game::DailyLevelData>(tables_, "DailyLevelData"))
-      if (!FindLevel(row->mMapAsset, row->mSceneAsset, row->mSceneOtherAsset, row->mFindItemsAsset,
-                     row->mFindDataAsset, NormalKinds(row->mFindItemsAsset, 20), Flavour::Normal))
+      if (!RowLevel(*row, NormalKinds(row->mFindItemsAsset, 20), Flavour::Normal)) return false;
+    for (const auto& row : Rows<game::LimitMissionData>(tables_, "LimitMissionData")) {
+      const std::string kind = std::to_string(row->mMissionType);
+      if (!RowLevel(*row, Themed("limitMissions", kind, "Limit" + kind), Flavour::Special))
         return false;
-    for (const auto& row : Rows<game::LimitMissionData>(tables_, "LimitMissionData"))
-      if (!FindLevel(row->mMapAsset, row->mSceneAsset, row->mSceneOtherAsset, row->mFindItemsAsset,
-                     row->mFindDataAsset,
-                     Themed("limitMissions", std::to_string(row->mMissionType),
-                            "Limit" + std::to_string(row->mMissionType)),
-                     Flavour::Special))
-        return false;
+    }
     for (const auto& row : Rows<game::MissingData>(tables_, "MissingData"))
       if (!Items(row->mFindItemsAsset, "", Flavour::Missing, NormalKinds(row->mFindItemsAsset, 3)))
         return false;
@@ -288,6 +280,13 @@ class Planner {
     if (!other.empty() && !Scene(other, true)) return false;
     if (!Items(items, map, flavour, std::move(kinds))) return false;
     return Layout({data, LayoutType::Find, items, map, scene});
+  }
+
+  // A row of the side modes, whose level is played with the find layout.
+  template <class Row>
+  bool RowLevel(const Row& row, std::vector<Kind> kinds, Flavour flavour) {
+    return FindLevel(row.mMapAsset, row.mSceneAsset, row.mSceneOtherAsset, row.mFindItemsAsset,
+                     row.mFindDataAsset, std::move(kinds), flavour);
   }
 
   bool Level(game::LevelData& row, bool premium) {
@@ -537,17 +536,7 @@ class Writer {
   bool WriteItems(const ItemsJob& job, std::string* error) {
     const fs::path folder = root_ / "Items" / job.name;
     std::vector<Sprite> sprites;
-    for (const Kind& k : job.kinds) {
-      auto it = pictures_.find(k.code);
-      if (it == pictures_.end()) {
-        *error = "no picture for " + k.name;
-        return false;
-      }
-      Sprite s;
-      s.name = k.name;
-      s.picture = it->second.Resized(kItemPx, kItemPx);
-      sprites.push_back(std::move(s));
-    }
+    if (!Pictures(job.kinds, &sprites, error)) return false;
     {
       Sprite shadow;
       shadow.name = "shadow";
@@ -769,21 +758,27 @@ class Writer {
     std::vector<std::pair<double, double>> used_;
   };
 
-  bool WriteCats(const MapJob& job, const fs::path& folder, uint64_t seed, Json* root,
-                 Json* children, std::string* error) {
-    const std::string icons = job.name + "_Icons";
-    std::vector<Sprite> sprites;
-    for (const Kind& k : job.catKinds) {
+  // The item pictures of the kinds, named as the kinds.
+  bool Pictures(const std::vector<Kind>& kinds, std::vector<Sprite>* out, std::string* error) {
+    for (const Kind& k : kinds) {
       auto it = pictures_.find(k.code);
       if (it == pictures_.end()) {
-        *error = "no picture for a cat of " + job.name;
+        *error = "no picture for " + k.name;
         return false;
       }
       Sprite s;
       s.name = k.name;
       s.picture = it->second.Resized(kItemPx, kItemPx);
-      sprites.push_back(std::move(s));
+      out->push_back(std::move(s));
     }
+    return true;
+  }
+
+  bool WriteCats(const MapJob& job, const fs::path& folder, uint64_t seed, Json* root,
+                 Json* children, std::string* error) {
+    const std::string icons = job.name + "_Icons";
+    std::vector<Sprite> sprites;
+    if (!Pictures(job.catKinds, &sprites, error)) return false;
     if (!WriteAtlas(folder.string(), icons, sprites, error)) return false;
     const std::string material = job.name + "_CatMat";
     if (!WriteText(folder / (material + ".mat"), Material(false).dump(1) + "\n", error))

@@ -36,6 +36,8 @@ class DesktopWindow {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // What drew the last frame (its counts); none before a window or target is open.
+  const ScenePainter* painter() const { return painter_.get(); }
   // True when a display is there to open a window on.
   static bool DisplayAvailable();
 

@@ -8,13 +8,10 @@
 #include "engine/data/files.h"
 #include "engine/world/assets.h"
 #include "engine/world/sprite_renderer.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tools/packer.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -29,17 +26,6 @@ class BundleOwnAssetsTest : public testing_support::RuntimeTest {
   testing_support::TempFolder work;
 };
 
-std::string Png(int w, int h) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 200);
-  std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-      },
-      &out, w, h, 4, rgba.data(), w * 4);
-  return out;
-}
-
 // A bundle whose template names its own atlas's sprite and its own material: both are there
 // when it is instantiated, and an unload with its objects takes them out of the tables again.
 TEST_F(BundleOwnAssetsTest, ABundlesTemplateFindsItsOwnPicturesAndMaterials) {
@@ -47,7 +33,7 @@ TEST_F(BundleOwnAssetsTest, ABundlesTemplateFindsItsOwnPicturesAndMaterials) {
       {"Thing.prefab",
        R"({"name": "Thing", "components": [{"type": "SpriteRenderer", "fields":
            {"sprite": "ThingAtlas/cup", "material": "ThingMat"}}]})"},
-      {"ThingAtlas.png", Png(8, 8)},
+      {"ThingAtlas.png", testing_support::PngBytes(8, 8)},
       {"ThingAtlas.spriteatlas",
        R"({"texture": "ThingAtlas.png", "sprites": [{"name": "cup", "x": 0, "y": 0, "w": 4, "h": 4}]})"},
       {"ThingMat.mat", R"({"shader": "Sprites/Default", "floats": {"_Gray": 0}})"}};

@@ -17,12 +17,9 @@
 #include "engine/host/scripted_host.h"
 #include "foundation/data_reader.h"
 #include "tests/support/content_server.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/runtime_fixture.h"
 #include "tools/packer.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace {
 
@@ -30,17 +27,6 @@ namespace fs = std::filesystem;
 using game::AssetBundleInfo;
 using game::FileUpdateHelper;
 using game::ResourcesManager;
-
-std::string Png(int w, int h) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 200);
-  std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-      },
-      &out, w, h, 4, rgba.data(), w * 4);
-  return out;
-}
 
 // Demo-like content: a level whose map and items share an atlas, all fetched on demand, a
 // packaged "Data" bundle with one table, and a picture bundle.
@@ -59,7 +45,7 @@ class ResourcesManagerTest : public testing_support::RuntimeTest {
     work.Write("assets/Res/Common/atlas/atlas.txt", "atlas");
     work.Write("assets/Res/Maps/forest/map.txt", "map");
     work.Write("assets/Res/Items/forest_items/items.txt", "items");
-    work.Write("assets/Res/Pictures/forest_bg.png", Png(8, 4));
+    work.Write("assets/Res/Pictures/forest_bg.png", testing_support::PngBytes(8, 4));
     work.Write("assets/Res/Data/LevelData.txt", "*,ID\n*,1\n");
     tools::PackOptions options;
     options.assetsDir = (work / "assets").string();

@@ -1,18 +1,18 @@
 // The world through its cameras: sprite renderers where their camera sees them, in sorting
 // layer and order, tinted, gray with a gray material, behind the interface.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/device.h"
 #include "engine/core/transform.h"
-#include "engine/present/scene_painter.h"
+#include "engine/present/window.h"
 #include "engine/world/camera.h"
 #include "engine/world/material.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sorting_layer.h"
 #include "engine/world/sprite_renderer.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 
@@ -24,12 +24,7 @@ class WorldPainterTest : public testing_support::RuntimeTest {
 
   void SetUp() override {
     RuntimeTest::SetUp();
-    Device::Facts().screenWidth = kW;
-    Device::Facts().screenHeight = kH;
-    surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_NE(renderer, nullptr);
-    painter = std::make_unique<ScenePainter>(renderer);
+    ASSERT_TRUE(window.OpenOffscreen(kW, kH));
     // 10 by 20 world units on screen, 10 pixels a unit, centred on (5, 10).
     camera = GameObject::Create("MapCamera")->AddComponent<Camera>();
     camera->transform()->SetPosition({5, 10, -10});
@@ -37,9 +32,6 @@ class WorldPainterTest : public testing_support::RuntimeTest {
     camera->backgroundColor = {0, 0, 0, 1};
   }
   void TearDown() override {
-    painter.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     SortingLayer::Reset();
     RuntimeTest::TearDown();
   }
@@ -61,15 +53,13 @@ class WorldPainterTest : public testing_support::RuntimeTest {
   }
   // Colour at a screen point (origin bottom-left).
   Color32 At(int x, int y) {
-    painter->Paint(kW, kH);
-    SDL_RenderPresent(renderer);
-    auto* px = static_cast<uint8_t*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
+    const testing_support::Picture p = testing_support::Shot(window, "world");
+    const uint8_t* px = p.At(x, y);
     return {px[0], px[1], px[2], px[3]};
   }
+  int Sprites() const { return window.painter()->LastSpriteCount(); }
 
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  std::unique_ptr<ScenePainter> painter;
+  DesktopWindow window;
   Camera* camera = nullptr;
 };
 
@@ -78,7 +68,7 @@ TEST_F(WorldPainterTest, SpritesStandWhereTheCameraSeesThemByLayerAndOrder) {
   EXPECT_EQ(At(20, 30).r, 255);  // world (2, 3) is pixel (20, 30)
   EXPECT_EQ(At(20, 30).b, 0);
   EXPECT_EQ(At(35, 30).r, 0);  // outside the square: the camera's clear colour
-  EXPECT_EQ(painter->LastSpriteCount(), 1);
+  EXPECT_EQ(Sprites(), 1);
 
   // Higher order on top, whatever the creation order; a later layer above any order.
   Square({2, 3, 0}, 2, {0, 0, 255, 255}, 5);
@@ -101,7 +91,7 @@ TEST_F(WorldPainterTest, SpritesStandWhereTheCameraSeesThemByLayerAndOrder) {
   // The camera moves, and the view with it; what leaves the screen is not drawn.
   camera->transform()->SetPosition({50, 10, -10});
   At(0, 0);
-  EXPECT_EQ(painter->LastSpriteCount(), 0);
+  EXPECT_EQ(Sprites(), 0);
 }
 
 TEST_F(WorldPainterTest, TintGrayAndTurnedSprites) {
@@ -145,7 +135,7 @@ TEST_F(WorldPainterTest, CamerasClearInDepthOrderAndDrawOnlyTheLayersTheySee) {
   ui->SetEnabled(false);
   camera->gameObject()->SetActive(false);
   At(50, 100);
-  EXPECT_EQ(painter->LastSpriteCount(), 0);
+  EXPECT_EQ(Sprites(), 0);
 }
 
 }  // namespace

@@ -45,10 +45,39 @@ std::string Read(const fs::path& path) {
   return out;
 }
 
+// A PNG the game wrote, as RGBA rows top first; empty when it does not read.
+struct Shot {
+  std::vector<unsigned char> rgba;
+  int w = 0, h = 0;
+  const unsigned char* At(int x, int y) const {
+    return &rgba[(static_cast<size_t>(y) * w + x) * 4];
+  }
+};
+Shot ReadShot(const fs::path& path) {
+  const std::string png = Read(path);
+  Shot shot;
+  int n = 0;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                            static_cast<int>(png.size()), &shot.w, &shot.h, &n, 4);
+  if (!px) return {};
+  shot.rgba.assign(px, px + static_cast<size_t>(shot.w) * shot.h * 4);
+  stbi_image_free(px);
+  return shot;
+}
+
 class CommandLine : public testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(Game())) GTEST_SKIP() << "no game binary at " << Game();
+  }
+  // A headless run on a fresh data folder that ends with a screenshot; empty when it failed.
+  Shot RunAndShoot(const std::string& options) {
+    const fs::path shot = work.path() / "shot.png";
+    const int rc = RunGame("--headless " + options + " --screenshot " + shot.string() + " --data " +
+                               (work.path() / "data").string(),
+                           work.path() / "run.txt");
+    EXPECT_EQ(rc, 0) << Read(work.path() / "run.txt");
+    return rc == 0 ? ReadShot(shot) : Shot{};
   }
   testing_support::TempFolder work;
 };
@@ -82,11 +111,10 @@ TEST_F(CommandLine, HelpListsTheOptionsAndWrongFoldersAreSaidPlainly) {
 
 // The screenshot shows the home page: many colours, the blue bottom bar, the light sky.
 void ExpectHomePage(const fs::path& shot) {
-  const std::string png = Read(shot);
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
-                                            static_cast<int>(png.size()), &w, &h, &n, 4);
-  ASSERT_NE(px, nullptr);
+  const Shot picture = ReadShot(shot);
+  ASSERT_FALSE(picture.rgba.empty());
+  const int w = picture.w, h = picture.h;
+  const unsigned char* px = picture.rgba.data();
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
   std::set<uint32_t> colours;
@@ -100,7 +128,6 @@ void ExpectHomePage(const fs::path& shot) {
   }
   const unsigned char* sky = px + (240 * w + w / 2) * 4;
   EXPECT_GT(sky[2], 200);
-  stbi_image_free(px);
 }
 
 TEST_F(CommandLine, AHeadlessRunPhotographsTheHomePage) {
@@ -138,17 +165,11 @@ TEST_F(CommandLine, ACountedRunWaitsForASlowServerInsteadOfOutrunningIt) {
 // where its layout opens. The picture is the busy background, and at every item the layout
 // puts in view the screen shows that item's own picture.
 TEST_F(CommandLine, AMapRunPhotographsTheMapAndTheItemsWhereTheLayoutPutsThem) {
-  const fs::path shot = work.path() / "map.png";
-  ASSERT_EQ(RunGame("--headless --frames 300 --content http://127.0.0.1:1 --map 1 --screenshot " +
-                        shot.string() + " --data " + (work.path() / "data").string(),
-                    work.path() / "run.txt"),
-            0)
-      << Read(work.path() / "run.txt");
-  const std::string png = Read(shot);
-  int w = 0, h = 0, n = 0;
-  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
-                                            static_cast<int>(png.size()), &w, &h, &n, 4);
-  ASSERT_NE(px, nullptr);
+  // The map opens once the start-up has handed over to the home.
+  const Shot picture = RunAndShoot("--frames 300 --content http://127.0.0.1:1 --map 1");
+  ASSERT_FALSE(picture.rgba.empty());
+  const int w = picture.w, h = picture.h;
+  const unsigned char* px = picture.rgba.data();
   std::set<uint32_t> colours;
   double sum = 0, squares = 0;
   for (int i = 0; i < w * h; ++i) {
@@ -190,12 +211,11 @@ TEST_F(CommandLine, AMapRunPhotographsTheMapAndTheItemsWhereTheLayoutPutsThem) {
                                   static_cast<int32_t>(sprite->rect.y + sprite->rect.height / 2));
     if (want.a < 255) continue;
     ++inView;
-    const unsigned char* got = px + (static_cast<int>(sy) * w + static_cast<int>(sx)) * 4;
+    const unsigned char* got = picture.At(static_cast<int>(sx), static_cast<int>(sy));
     const int diff =
         std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b);
     if (diff < 60) ++shown;
   }
-  stbi_image_free(px);
   EXPECT_GE(inView, 5);
   // A scenery part in front may hide the odd item.
   EXPECT_GE(shown * 10, inView * 7) << shown << " of " << inView;
