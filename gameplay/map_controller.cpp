@@ -580,6 +580,11 @@ void MapController::InitMapInfo() {
       PVLog::LogError("Same Item ID:" + item.ID);
       continue;
     }
+    // An item no template draws could never be found, so it must not count towards the level.
+    if (mode != GameType::FindCat && !ItemDic.contains(item.itemName)) {
+      PVLog::LogError("Items not Find:" + item.itemName);
+      continue;
+    }
     AllTypeDic[item.itemName] += 1;
     if (auto it = CoinItemCountDic.find(item.itemName); it != CoinItemCountDic.end())
       AllCoinCount += it->second;

@@ -13,7 +13,7 @@ struct AppOptions {
   std::string packagedDir;
   std::string screenshot;   // a PNG written after the last frame
   std::string contentHost;  // the content server the game updates from (default: the game's)
-  int32_t mapLevel = 0;       // a classic level whose Find map opens once started (0: none)
+  int32_t mapLevel = 0;     // a classic level whose Find map opens once started (0: none)
 };
 
 // False with a message for an unknown option or a bad value.

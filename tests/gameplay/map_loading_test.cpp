@@ -9,6 +9,7 @@
 #include "content/bundles/asset_bundle_manager.h"
 #include "content/effect_info.h"
 #include "content/resources_manager.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sprite_renderer.h"
@@ -308,6 +309,34 @@ TEST_F(MapLoadingTest, AMissingBundleOrLayoutFailsTheLoadInsteadOfHanging) {
   Frames(30);
   EXPECT_FALSE(loaded);
   EXPECT_FALSE(map->MapBgRoot);
+}
+
+// A layout that repeats an ID or names an item no template draws: both are left out of the
+// level with a logged line, so the count to find stays reachable.
+TEST_F(MapLoadingTest, RepeatedIdsAndUnknownItemNamesAreLeftOutOfTheLevel) {
+  UserInfor::SetLevel(3);
+  ASSERT_TRUE(LoadLevel(*DataManager::GetLevelDataList().at(1), GameType::Find));
+  const size_t laidOut = map->curMapLevelData->ItemsList.size();
+  ASSERT_EQ(map->AllCount, static_cast<int32_t>(laidOut));
+  for (auto& ref : map->AllItems) engine::Runtime::Get().Destroy(ref.Get());
+  map->AllItems.clear();
+  Frames(1);
+  MapItemInfo repeated = map->curMapLevelData->ItemsList.front();
+  repeated.itemName = map->curMapLevelData->ItemsList.back().itemName;
+  MapItemInfo unknown = map->curMapLevelData->ItemsList.back();
+  unknown.ID = "NoSuchItemID";
+  unknown.itemName = "NoSuchItem";
+  map->curMapLevelData->ItemsList.push_back(repeated);
+  map->curMapLevelData->ItemsList.push_back(unknown);
+  map->InitMapInfo();
+  EXPECT_EQ(map->AllCount, static_cast<int32_t>(laidOut));
+  EXPECT_EQ(map->AllItems.size(), laidOut);
+  EXPECT_EQ(map->GetItemByID("NoSuchItemID"), nullptr);
+  // The first of the repeated ID keeps its own name.
+  EXPECT_EQ(map->GetItemByID(repeated.ID)->itemName,
+            map->curMapLevelData->ItemsList.front().itemName);
+  EXPECT_TRUE(console->ContainsSubstring("Same Item ID:" + repeated.ID));
+  EXPECT_TRUE(console->ContainsSubstring("Items not Find:NoSuchItem"));
 }
 
 // Every bundle each row of the tables asks for exists in the packed world, in every mode.
