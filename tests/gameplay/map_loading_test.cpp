@@ -349,7 +349,7 @@ TEST_F(MapLoadingTest, EveryMapRowOfTheTablesHasGeneratedContent) {
   for (const bool premium : {false, true})
     for (const auto& l :
          premium ? DataManager::GetPremiumLevelDataList() : DataManager::GetLevelDataList()) {
-      const std::string row = "level " + l->ID;
+      const std::string row = "level " + std::to_string(l->ID);
       for (const std::string& a : l->GetAllAssetNames()) need(a, row);
       if (!premium) {
         need(l->FindItemsTutoAsset(), row);
@@ -373,7 +373,8 @@ TEST_F(MapLoadingTest, EveryMapRowOfTheTablesHasGeneratedContent) {
   for (const auto& l : LimitMissions())
     find("limit " + l->ID, l->MapAsset(), l->SceneAsset(), l->FindItemsAsset(), l->FindDataAsset(),
          l->SceneOtherAsset());
-  for (const auto& c : *DataManager::GetCatLevelDataList()) need(c->MapAsset(), "cat " + c->ID);
+  for (const auto& c : *DataManager::GetCatLevelDataList())
+    need(c->MapAsset(), "cat " + std::to_string(c->ID));
   for (const auto& m : DataManager::GetMissingDataList())
     need(m->FindItemsAsset(), "missing " + m->ID);
   EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
