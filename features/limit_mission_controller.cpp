@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "content/native/firebase_manager.h"
+#include "content/resources_manager.h"
 #include "engine/core/console.h"
+#include "foundation/config_info.h"
+#include "foundation/data_manager.h"
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
@@ -35,6 +39,93 @@ void LimitMissionController::PreLoadSaveProgressData() {
     for (int32_t level : stopped) SaveMissionDic.find(level)->second.isOpen = false;
     SaveMissionData();
   }
+}
+
+namespace {
+
+void MapPickups(bool isshow, bool CheckInView) {
+  if (const auto& set = LimitMissionController::SetAllLimitMissionItems.get())
+    set(isshow, CheckInView);
+}
+
+}  // namespace
+
+bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
+  IsOpening = false;
+  auto it = SaveMissionDic.find(levelid);
+  if (it == SaveMissionDic.end() || !it->second.isOpen) return false;
+  const auto end = engine::DateTime::ParseStored(it->second.TimeStr);
+  if (end && *end > TimeUtil::Now()) {
+    NextTime = *end;
+    IsOpening = true;
+    MapPickups(false, false);
+    return true;
+  }
+  it->second.isOpen = false;
+  SaveMissionData();
+  return false;
+}
+
+void LimitMissionController::FindMissionItem(int32_t levelid) {
+  NextTime = TimeUtil::Now().AddMinutes(ConfigInfo::GetInt("LimitMissionTime", 5));
+  const std::string end = NextTime.ToStoredString();
+  auto it = SaveMissionDic.find(levelid);
+  if (it != SaveMissionDic.end()) {
+    ++it->second.MissionIndex;
+    it->second.isOpen = true;
+    it->second.TimeStr = end;
+  } else {
+    SaveMissionDic.insert_or_assign(levelid, SaveLimitMissionData{0, true, end});
+  }
+  IsOpening = true;
+  MapPickups(false, false);
+  SaveMissionData();
+  DownloadRes(levelid);
+  if (FirebaseManager* analytics = FirebaseManager::Instance())
+    analytics->RecordLimitMissionFind(levelid);
+}
+
+std::shared_ptr<LimitMissionData> LimitMissionController::GetMissionData(int32_t levelid) const {
+  auto it = SaveMissionDic.find(levelid);
+  if (it == SaveMissionDic.end()) return nullptr;
+  const RowList<LimitMissionData>* rows = DataManager::GetLimitMissionDataByGroup(levelid);
+  if (!rows || rows->empty()) return nullptr;
+  const auto n = static_cast<int64_t>(rows->size());
+  // A stored index is outside input: it lands inside the list.
+  const int64_t index = ((int64_t{it->second.MissionIndex} % n) + n) % n;
+  return (*rows)[static_cast<size_t>(index)];
+}
+
+void LimitMissionController::DownloadRes(int32_t levelid) {
+  auto row = GetMissionData(levelid);
+  ResourcesManager* resources = ResourcesManager::Instance();
+  if (row && resources) resources->CheckDownloadBundles(row->GetAssetNames(), true, nullptr);
+}
+
+void LimitMissionController::TimeEnd(int32_t levelid) {
+  if (!IsOpening) return;
+  IsOpening = false;
+  if (auto it = SaveMissionDic.find(levelid); it != SaveMissionDic.end()) {
+    it->second.isOpen = false;
+    SaveMissionData();
+  }
+  MapPickups(true, true);
+}
+
+void LimitMissionController::FinisLimitMission(int32_t levelid) {
+  auto it = SaveMissionDic.find(levelid);
+  if (it == SaveMissionDic.end()) return;
+  it->second.isOpen = false;
+  IsOpening = false;
+  SaveMissionData();
+}
+
+void LimitMissionController::ClearLimitMission(int32_t levelid) {
+  auto it = SaveMissionDic.find(levelid);
+  if (it == SaveMissionDic.end()) return;
+  SaveMissionDic.erase(levelid);
+  IsOpening = false;
+  SaveMissionData();
 }
 
 void LimitMissionController::SaveMissionData() {

@@ -1,14 +1,18 @@
 #pragma once
 // Limit missions: a short bonus map offered for a while after a special item of a Find level
 // is tapped. Here so far: the per-level records, their load at scene start (windows whose end
-// has passed are closed) and their save.
+// has passed are closed), opening, ending and closing a window, and their save.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+#include "engine/core/resettable.h"
 #include "engine/data/date_time.h"
 #include "engine/data/ordered_map.h"
 #include "features/save_limit_mission_data.h"
 #include "foundation/singleton.h"
+#include "foundation/table_rows_modes.h"
 
 namespace game {
 
@@ -18,6 +22,25 @@ class LimitMissionController : public SingletonScene<LimitMissionController> {
   void PreLoadSaveProgressData();
   // Writes the records, or removes the key when there are none.
   void SaveMissionData();
+
+  // A Find level shows: true while its window is open (its pickups are then hidden).
+  bool CheckStartLimitMission(int32_t levelid);
+  // A pickup of the level was tapped: opens (or reopens, with the next mission) a window of
+  // "LimitMissionTime" minutes, hides the other pickups, saves and fetches the bonus map.
+  void FindMissionItem(int32_t levelid);
+  // The level's current mission row: the record's MissionIndex over the level's rows.
+  std::shared_ptr<LimitMissionData> GetMissionData(int32_t levelid) const;
+  void DownloadRes(int32_t levelid);
+  // The window ran out on screen: closed, and the pickups come back once out of view.
+  void TimeEnd(int32_t levelid);
+  // The bonus map was completed; the level's Find completion removes its record.
+  void FinisLimitMission(int32_t levelid);
+  void ClearLimitMission(int32_t levelid);
+
+  // The map's pickups: hidden (false), shown, or shown once out of view (set by the game
+  // scene; unset, nothing happens on the map).
+  static inline engine::Resettable<std::function<void(bool isshow, bool CheckInView)>>
+      SetAllLimitMissionItems;
 
   bool IsLocalLoad = false;                                          // editor flag
   engine::OrderedMap<int32_t, SaveLimitMissionData> SaveMissionDic;  // by level id

@@ -22,6 +22,11 @@ engine::UIEvent<>& MissionController::OnMissionsLoaded() {
   return *event;
 }
 
+engine::UIEvent<>& MissionController::OnMissionComplete() {
+  static engine::Resettable<engine::UIEvent<>> event;
+  return *event;
+}
+
 namespace {
 
 // A cat mission leads the missions of its box class.
@@ -138,6 +143,21 @@ void MissionController::SaveMissionDataInfo() {
   }
   prefs->SetValueString(PrefsConstantVar::MissionSaveData,
                         MessageParser::ParseToString(*curSaveData), true);
+}
+
+void MissionController::OnMissionUpdate(MissionType curtype, int32_t addvalue) {
+  if (!isHaveMission()) return;
+  const auto type = static_cast<int32_t>(curtype);
+  auto row = CurMissionDic.find(type);
+  MissionInfo* info = getMissionInfoByType(type);
+  if (row == CurMissionDic.end() || !row->second || !info || info->curstate != 0) return;
+  info->curvalue += addvalue;
+  if (info->curvalue >= row->second->Target) {
+    info->curvalue = row->second->Target;
+    info->curstate = 1;
+    OnMissionComplete().Invoke();
+  }
+  SaveMissionDataInfo();
 }
 
 bool MissionController::isHaveMission() const {

@@ -1,7 +1,7 @@
 #pragma once
 // The four daily missions, drawn at 04:00 from rotating groups of the mission table. Here so
-// far: the stored record, its load at scene start, the day's draw and the reads the menu and
-// the level screen make.
+// far: the stored record, its load at scene start, the day's draw, progress reports and the
+// reads the menu and the level screen make.
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "engine/data/ordered_map.h"
 #include "engine/ui/ui_event.h"
 #include "features/save_mission_data.h"
+#include "foundation/game_define.h"
 #include "foundation/singleton.h"
 #include "foundation/table_rows_modes.h"
 
@@ -27,6 +28,11 @@ class MissionController : public SingletonScene<MissionController> {
   void RefreshInfo();
   // Writes the record, or deletes the key when there is none.
   void SaveMissionDataInfo();
+  // The one entry for progress: adds to today's running mission of that kind (capped at its
+  // target, which completes it and raises OnMissionComplete) and saves. Nothing, and no save,
+  // without missions, without a running mission of that kind, or on level 1.
+  void OnMissionUpdate(MissionType curtype, int32_t addvalue);
+  static engine::UIEvent<>& OnMissionComplete();
 
   // Reads.
   // A record with missions, and the player past the first level.

@@ -71,6 +71,7 @@ void MapController::Awake() {
   }
   InitEffect();
   InitMatchCircles();
+  InitCloud();
 }
 
 engine::Transform* MapController::GetLayerTra(int32_t layer) {
@@ -203,14 +204,8 @@ engine::Routine MapController::LoadLevelRoutine(LoadLevelInfo info, uint64_t gen
   const bool firstPlay = director && director->FirstPlayFindLevel();
   std::string area = firstPlay ? GameDefine::GetUnlockArea(AllFindCount)
                                : (curMapAndCamInfo ? curMapAndCamInfo->unlockMap : std::string());
-  if (const auto& open = UpdateUnlockMapHook.get())
-    open(*this, area, true);
-  else
-    Unset("Map areas");
-  if (const auto& clouds = InitMapCloudHook.get())
-    clouds(*this);
-  else
-    Unset("Map clouds");
+  UpdateUnlockMap(area, true);
+  InitMapCloud();
   loadState_ = MapLoadState::Loaded;
   if (auto loaded = OnMapLoaded) loaded();
 }
@@ -395,16 +390,10 @@ void MapController::UnLoadMap() {
   AllCoinItemsInfo.Reset();
   curMapLevelData.reset();
   curMapLevelMatchData.reset();
-  if (const auto& hide = HideHintToolsHook.get())
-    hide(*this);
-  else if (engine::GameObject* tool = magnifierToolObj.Get())
-    tool->SetActive(false);
-  if (const auto& clear = ClearAreaCloudHook.get()) {
-    clear(*this);
-  } else {
-    for (auto& cloud : AreaCloudAnima)
-      if (engine::Animator* a = cloud.Get()) a->gameObject()->SetActive(false);
-  }
+  HideMagnifierTool();
+  HideCompassTool();
+  UpdateInViewMissionItem = false;
+  ClearAreaCloud();
   ClearEffect();
   DestroyAll(EffectItemsList);
   EffectItemsIndex = 0;
@@ -447,7 +436,7 @@ void MapController::InitMapInfo() {
         PVLog::LogWarning("Cannot find the hide item on path:" + path);
     }
   }
-  if (const auto& tips = ResetNiceTipsHook.get()) tips(*this);
+  InitNiceTips();
 
   if (ItemsResInfo* info = AllItemsInfo.Get()) {
     for (const auto& ref : info->ItemsList) {
@@ -619,11 +608,8 @@ void MapController::InitMapInfo() {
     }
   }
   if (mode == GameType::Find) {
-    if (const auto& pickups = InitPickupsHook.get())
-      pickups(*this);
-    else if (curMapLevelData &&
-             (curMapLevelData->CoinItemsList || curMapLevelData->LimitMissionList))
-      Unset("Find-coin and limit-mission pickups");
+    InitFindCoinItems();
+    InitLimitMissionItems();
   }
   SetMapDarkState();
 }

@@ -32,8 +32,9 @@
 #include "gameplay/map_level_data.h"
 
 namespace engine {
+class Camera;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -95,24 +96,71 @@ class MapController : public SingletonScene<MapController> {
   void ShowLightEffect(engine::Vec3 startpos);
   void InitMatchCircles();
 
-  // Seams to the parts of the map other work builds; each logs once and does the least when
-  // unset. Areas and clouds: open the cells of an area string (closing all first when asked),
-  // and place the clouds for the loaded level.
-  static inline engine::Resettable<std::function<void(MapController&, const std::string&, bool)>>
-      UpdateUnlockMapHook;
-  static inline engine::Resettable<std::function<void(MapController&)>> InitMapCloudHook;
-  // Hides the area clouds (unload).
-  static inline engine::Resettable<std::function<void(MapController&)>> ClearAreaCloudHook;
-  // The find-coin and limit-mission pickups of a Find level, after its items.
-  static inline engine::Resettable<std::function<void(MapController&)>> InitPickupsHook;
-  // Hides the magnifier and the compass (unload).
-  static inline engine::Resettable<std::function<void(MapController&)>> HideHintToolsHook;
-  // Resets the praise tips before a set-up.
-  static inline engine::Resettable<std::function<void(MapController&)>> ResetNiceTipsHook;
-  // Event levels: the sub-level's share of the layout's items (shuffles them in place).
+  // Event levels: the sub-level's share of the layout's items (shuffles them in place); a
+  // seam to the event controller, logged once and taking every item while unset.
   static inline engine::Resettable<
       std::function<std::vector<MapItemInfo>(std::vector<MapItemInfo>&)>>
       GetEventItemsHook;
+
+  // Pickups and the missing-quest item (Find levels)
+  void InitFindCoinItems();
+  void InitLimitMissionItems();
+  // Places the missing-quest item: slot -2 random, -1 a random slot out of view (the first of
+  // the random order when all are in view), else that slot (random when out of range). Gives
+  // the slot's place in the layout's list, which places it there again next time.
+  int32_t InitMissingItem(engine::GameObject* missingitem, int32_t posindex);
+  // Hides the limit-mission pickups, shows them, or (CheckInView) shows each one only once it
+  // is out of the camera's view, looking again every second.
+  void SetAllLimitMissionItems(bool isshow, bool CheckInView);
+  engine::GameObject* GetNextFindCoin() const;
+  engine::GameObject* GetNextMissionItem() const;
+
+  // Areas and clouds
+  // Opens the cells of an area string ("r-c#r-c" blocks joined by "|"), closing all first
+  // when asked; recomputes the open rectangle, tells the camera and sets the masks.
+  void UpdateUnlockMap(const std::string& maparea, bool forceClear);
+  void ClearUnlockMap();
+  // False only on a first-play Find level for a point outside the open rectangle.
+  bool IsInUnlockMap(engine::Vec3 pos) const;
+  // After each Find find: opens the area whose threshold the found count has just reached.
+  void CheckNewAreaUnlock();
+  // Lifts the cloud of area 1 to 3 (after 0.3 s when a callback is given), then calls back.
+  void UnlockNewArea(int32_t areaindex, std::function<void()> onFinished);
+  void InitMapCloud();
+  void ClearAreaCloud();
+
+  // Finds
+  // Resolves a tap on a map object: the missing-quest item, a pickup, or a find by the mode.
+  void FindItem(Item* curfinditem);
+  SelectCircleItem* FindMatchCircleItem(const std::string& itemname) const;
+  SelectCircleItem* GetFirstMatchCircleItem() const;
+  SelectCircleItem* GetNextCircleItem() const;
+  void SetSelectCircle(Item* curfinditem, const MapItemInfo& iteminfo);
+  void UpdateSelectItem(const std::string& itemname, bool isadd);
+  void InitNiceTips();
+  void CheckShowNice(Item* curitem, const std::string& itemName, bool isincombo);
+  // Ends a gray Daily level: the map turns to colour, then the level ends.
+  void ShowGrayToLightAllMap();
+
+  // Hint tools
+  bool CanUseTool() const { return !isShowMagnifier && !isShowCompass; }
+  bool ShowMagnifierTool(bool istuto);
+  void HideMagnifierTool();
+  bool ShowCompassTool();
+  void HideCompassTool();
+  void ClearTools();
+  engine::GameObject* GetMagnifierTargetItem() const;
+  engine::GameObject* GetCompassTargetItem() const;
+  engine::GameObject* GetTutorialItem(int32_t index) const;
+  engine::GameObject* GetTutorialItemByMatch(const std::string& idname) const;
+  engine::GameObject* GetTutorialNextItemByMatch() const;
+  engine::GameObject* GetNextItemByRandom() const;
+  engine::GameObject* GetNextItemByMatch(const std::string& itemname,
+                                         const engine::GameObject* matchitem) const;
+  engine::GameObject* GetNextItemByArea(int32_t area) const;
+  // The highest area the magnifier searches: the one reached by the found count, on replays
+  // too (kept in one place so the rule is easy to change).
+  int32_t MagnifierSearchArea() const;
 
   // Loading state
   bool IsLocalLoad = false;  // use the map parts already in the scene
@@ -159,6 +207,22 @@ class MapController : public SingletonScene<MapController> {
   int32_t AllCoinFindCount = 0;
   engine::Ref<engine::GameObject> curMissingItem;
   bool UpdateInViewMissionItem = false;
+  int32_t NiceCounter = 0;
+
+  // Areas: UnlockedMap[column][row] is 1 for an open cell.
+  int32_t UnlockedMap[4][4] = {};
+  engine::Vec2 MinAreaPoint{3, 3};
+  engine::Vec2 MaxAreaPoint{0, 0};
+  engine::Vec3 MinAreaPos{};
+  engine::Vec3 MaxAreaPos{};
+
+  // Hint tools
+  bool isShowMagnifier = false;
+  engine::Ref<engine::GameObject> magnifierTargetItem;
+  engine::Ref<engine::Transform> magnifierTargetTra;
+  bool isShowCompass = false;
+  engine::Ref<engine::GameObject> compassTargetTra;
+  engine::Ref<engine::Transform> cameraTra;
   const engine::Vec3 CenterPoint{21.6f, 33.6f, 0};
 
   // Effects, icons and circles
@@ -189,6 +253,7 @@ class MapController : public SingletonScene<MapController> {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   void StartLoad(LoadLevelInfo info, std::function<void()> onLoaded);
@@ -206,6 +271,22 @@ class MapController : public SingletonScene<MapController> {
       std::vector<engine::Ref<engine::GameObject>>& list);
   void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& list);
   void InitEffectPool(engine::GameObject* source);
+  // Areas
+  void InitCloud();
+  engine::Routine UnlockNewAreaRoutine(int32_t areaindex, std::function<void()> onFinished);
+  // Pickups
+  void LoadCoinItems();
+  engine::GameObject* ShowMissingItem(const MapItemInfo& info, engine::GameObject* missingitem);
+  engine::Routine UpdateInViewMissionItems();
+  engine::Camera* MapCamera() const;
+  // Finds
+  void FindNewItem(Item* item, engine::GameObject* go, bool magnifierFind);
+  float UsedTime() const;
+  // Hints
+  void UpdateMagnifierTool();
+  void UpdateCompassTool();
+  // The hint anchor of an item when it has one, else the item.
+  static engine::Transform* HintPoint(engine::GameObject* item);
 
   MapLoadState loadState_ = MapLoadState::Idle;
   uint64_t loadGeneration_ = 0;

@@ -10,7 +10,10 @@
 #include "engine/world/camera.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/sprite_renderer.h"
+#include "features/limit_mission_controller.h"
+#include "features/mission_controller.h"
 #include "gameplay/map_controller.h"
+#include "gameplay/map_links.h"
 #include "gameplay/select_circle_item.h"
 #include "interface/ui_effect_manager.h"
 
@@ -124,7 +127,24 @@ engine::GameObject* EdgeCloud(const std::string& name, engine::GameObject* paren
 
 }  // namespace
 
+void MapScene::LinkMap() {
+  MapReportCalls& reports = *MapLinks::Reports;
+  reports.OnMissionUpdate = [](MissionType type, int32_t count) {
+    if (MissionController* missions = MissionController::Instance())
+      missions->OnMissionUpdate(type, count);
+  };
+  reports.FindMissionItem = [](int32_t levelid) {
+    if (LimitMissionController* limits = LimitMissionController::Instance())
+      limits->FindMissionItem(levelid);
+  };
+  LimitMissionController::SetAllLimitMissionItems = [](bool isshow, bool CheckInView) {
+    if (MapController* map = MapController::Instance())
+      map->SetAllLimitMissionItems(isshow, CheckInView);
+  };
+}
+
 void MapScene::PlaceMap(engine::GameObject& object) {
+  LinkMap();
   engine::GameObject* root = &object;
   auto* map = root->AddComponent<MapController>();
 

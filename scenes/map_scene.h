@@ -13,6 +13,9 @@ class MapScene {
   static void PlaceMap(engine::GameObject& object);
   // "MapCamera" and "UICamera" below `object`.
   static void PlaceCameras(engine::GameObject& object);
+  // Links the map to the controllers above it: its daily-mission and limit-mission reports,
+  // and the limit missions' hold on its pickups (PlaceMap does it).
+  static void LinkMap();
 };
 
 }  // namespace game

@@ -93,6 +93,7 @@ struct LayoutJob {
   int32_t fixedPairs = 0;  // Match: the first kinds are the fixed pairs
   int32_t limitTime = 0, target = 0;
   int32_t count = 0;  // Find: items over the four quarters (0: the usual 130)
+  bool limitPickups = false;  // Find: the level opens limit missions from two pickups
 };
 
 struct Plan {
@@ -155,6 +156,9 @@ class Planner {
     }
     if (pool_.size() < 30) return Fail("the item table needs at least 30 normal items");
 
+    // Classic levels that open limit missions carry their pickups.
+    for (const auto& row : Rows<game::LimitMissionData>(tables_, "LimitMissionData"))
+      limitGroups_.insert(row->Group);
     for (const bool premium : {false, true})
       for (const auto& row :
            Rows<game::LevelData>(tables_, premium ? "PremiumLevelData" : "LevelData"))
@@ -297,6 +301,8 @@ class Planner {
     if (!FindLevel(row.mMapAsset, row.mSceneAsset, "", row.mFindItemsAsset, row.mFindDataAsset,
                    find, Flavour::Normal))
       return false;
+    if (!premium && limitGroups_.contains(row.ID))
+      plan_->layouts[row.mFindDataAsset].limitPickups = true;
     if (!premium) {
       // A new player's first play: fewer kinds, all in the first area.
       const std::string items = Stem(row.FindItemsTutoAsset()),
@@ -350,6 +356,7 @@ class Planner {
   uint64_t seed_ = 2024;
   std::vector<Kind> pool_;
   std::map<std::string, std::vector<Kind>> collect_;  // by the map's name key
+  std::set<int32_t> limitGroups_;                      // levels that open limit missions
   Plan* plan_ = nullptr;
   std::string* error_ = nullptr;
 };
@@ -702,7 +709,7 @@ class Writer {
         }
         if (job.count > 0) list.erase(list.begin() + job.count, list.end());
       }
-      Json coins = nullptr, missing = nullptr, hide = nullptr;
+      Json coins = nullptr, missing = nullptr, hide = nullptr, limits = nullptr;
       if (job.type == LayoutType::Find || job.type == LayoutType::Tutorial) {
         coins = Json::array();
         for (int i = 0; i < 10; ++i) {
@@ -714,10 +721,16 @@ class Writer {
           missing.push_back(place("Missing_" + std::to_string(i + 1), "", i % 4));
         hide = Json::array({"Parts/Deco_0"});
       }
+      if (job.type == LayoutType::Find && job.limitPickups) {
+        // In the first two areas, so that a first play meets one early.
+        limits = Json::array();
+        for (int i = 0; i < 2; ++i)
+          limits.push_back(place("LimitMission_" + std::to_string(i + 1), "LimitMission_Star", i));
+      }
       layout = {{"limitTime", job.limitTime},  {"targetFindCount", job.target},
                 {"MapAndCamInfo", camera},     {"ItemsList", list},
                 {"MissingItemsList", missing}, {"CoinItemsList", coins},
-                {"LimitMissionList", nullptr}, {"HideItemsPath", hide}};
+                {"LimitMissionList", limits},  {"HideItemsPath", hide}};
     }
     return WriteText(root_ / "Layouts" / (job.name + ".json"), layout.dump(1) + "\n", error);
   }
