@@ -78,5 +78,54 @@ TEST_F(LimitMissionSaveTest, AnEmptyMapRemovesTheKey) {
   EXPECT_EQ(Stored(Key()), R"({"3":{"MissionIndex":1,"isOpen":true,"TimeStr":"x"}})");
 }
 
+TEST_F(LimitMissionSaveTest, APickupOpensAWindowThatEndsAndReopensWithTheNextMission) {
+  engine::Clock::Set(D(2025, 6, 10, 10, 0, 0));
+  std::vector<std::pair<bool, bool>> holds;
+  LimitMissionController::SetAllLimitMissionItems = [&](bool show, bool inView) {
+    holds.push_back({show, inView});
+  };
+  auto* c = Make<LimitMissionController>();
+  c->PreLoadSaveProgressData();
+  EXPECT_FALSE(c->GetMissionData(2));  // no window yet
+
+  c->FindMissionItem(2);
+  EXPECT_TRUE(c->IsOpening);
+  EXPECT_EQ(c->NextTime, D(2025, 6, 10, 10, 5, 0));
+  const SaveLimitMissionData& record = c->SaveMissionDic.find(2)->second;
+  EXPECT_TRUE(record.isOpen);
+  EXPECT_EQ(record.TimeStr, "10/06/2025 10:05:00");
+  EXPECT_EQ(holds.back(), (std::pair{false, false}));
+  auto first = c->GetMissionData(2);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Group, 2);
+  EXPECT_NE(Stored(Key()).find("\"2\":{\"MissionIndex\":0,\"isOpen\":true"), std::string::npos);
+
+  // Shown again while open; its time runs out on screen: closed, pickups back out of view.
+  EXPECT_TRUE(c->CheckStartLimitMission(2));
+  c->TimeEnd(2);
+  EXPECT_FALSE(c->IsOpening || c->SaveMissionDic.find(2)->second.isOpen);
+  EXPECT_EQ(holds.back(), (std::pair{true, true}));
+  EXPECT_FALSE(c->CheckStartLimitMission(2));
+
+  // The next pickup offers the level's next mission, wrapping round its rows.
+  c->FindMissionItem(2);
+  EXPECT_EQ(c->SaveMissionDic.find(2)->second.MissionIndex, 1);
+  auto second = c->GetMissionData(2);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second->ID, first->ID);
+  c->FindMissionItem(2);
+  EXPECT_EQ(c->GetMissionData(2)->ID, first->ID);
+  c->SaveMissionDic.find(2)->second.MissionIndex = -7;  // a damaged store still lands in the list
+  EXPECT_TRUE(c->GetMissionData(2));
+
+  // An expired window is closed when the level shows; completing the level removes it.
+  engine::Clock::Set(D(2025, 6, 10, 11, 0, 0));
+  EXPECT_FALSE(c->CheckStartLimitMission(2));
+  EXPECT_FALSE(c->SaveMissionDic.find(2)->second.isOpen);
+  c->ClearLimitMission(2);
+  EXPECT_TRUE(c->SaveMissionDic.empty());
+  EXPECT_EQ(Stored(Key()), "<none>");
+}
+
 }  // namespace
 }  // namespace game

@@ -162,5 +162,39 @@ TEST_F(MissionSaveTest, UnparsableTextIsDeletedAndANewRecordOwesThePanel) {
   EXPECT_EQ(StoredRecord().AutoShowPop, 1);
 }
 
+TEST_F(MissionSaveTest, ProgressCountsTowardsTodaysRunningMissionUntilItsTarget) {
+  engine::Clock::Set(D(2025, 6, 10, 12, 0, 0));
+  UserInfor::SetLevel(2);
+  auto* c = Make<MissionController>();
+  c->PreLoadSaveData();
+  ASSERT_FALSE(c->CurMissionDic.empty());
+  int32_t type = 0;
+  std::shared_ptr<MissionData> row;
+  for (const auto& [t, r] : c->CurMissionDic)
+    if (!row || r->Target > row->Target) type = t, row = r;
+  ASSERT_GT(row->Target, 1);
+  int completions = 0;
+  MissionController::OnMissionComplete().AddListener([&] { ++completions; });
+  const auto kind = static_cast<MissionType>(type);
+
+  c->OnMissionUpdate(kind, 1);
+  EXPECT_EQ(c->getMissionInfoByType(type)->curvalue, 1);
+  EXPECT_EQ(StoredRecord().missiondic.find(type)->second.curvalue, 1);
+  c->OnMissionUpdate(kind, row->Target + 5);  // capped at the target, completed once
+  EXPECT_EQ(c->getMissionInfoByType(type)->curvalue, row->Target);
+  EXPECT_EQ(c->getMissionInfoByType(type)->curstate, 1);
+  c->OnMissionUpdate(kind, 1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(c->getMissionInfoByType(type)->curvalue, row->Target);
+
+  // A kind that is not among today's, or a player on level 1, changes and saves nothing.
+  const std::string before = Stored(Key());
+  for (int32_t other = 1; other <= 11; ++other)
+    if (!c->CurMissionDic.contains(other)) c->OnMissionUpdate(static_cast<MissionType>(other), 3);
+  UserInfor::SetLevel(1);
+  for (const auto& [t, r] : c->CurMissionDic) c->OnMissionUpdate(static_cast<MissionType>(t), 1);
+  EXPECT_EQ(Stored(Key()), before);
+}
+
 }  // namespace
 }  // namespace game
