@@ -101,6 +101,22 @@ void CollectController::CheckCanClaimBox() {
   NeedClaimBox = !IsCompleteBox && curBoxData && curSliderNum >= curBoxData->mTarget;
 }
 
+std::shared_ptr<CollectBoxData> CollectController::OnCollect(const ItemData* newitem) {
+  // A collectible found a second time, in any level, changes nothing.
+  if (!newitem || newitem->getItemType() != ItemType::CollectItem ||
+      SaveCollectDic.contains(newitem->ID))
+    return nullptr;
+  SaveCollectDic.insert_or_assign(newitem->ID, 1);
+  ++curSliderNum;
+  PlayerprefsManager::Instance()->SetValueInt(PrefsConstantVar::CollectBoxSliderNum, curSliderNum,
+                                              false);
+  SaveData();
+  CheckCanClaimBox();
+  for (const auto& box : CollectBoxList)
+    if (box && box->mTarget == curSliderNum) return box;
+  return nullptr;
+}
+
 void CollectController::SaveData() {
   if (SaveCollectDic.empty()) return;
   std::string path = SaveFilePath();

@@ -3,7 +3,7 @@
 // entries, the chain of reward boxes and the cat being earned. Its state lives in the save
 // file "LevelCacheData/Collect/CollectSaveData" and three store keys.
 //
-// Built so far: creation, the loading at scene start and the save. Finding, cats, claiming,
+// Built so far: creation, the loading at scene start, finding and the save. Cats, claiming,
 // seen marks and pictures come with the album.
 
 #include <cstdint>
@@ -31,6 +31,9 @@ class CollectController : public SingletonScene<CollectController> {
   void CheckCanClaimBox();
   // Writes the whole state map; nothing when it is empty.
   void SaveData();
+  // A find of a Find or Match level: a collectible not seen before is recorded (state 1) and
+  // counted; gives the box whose target that count has just reached, or none.
+  std::shared_ptr<CollectBoxData> OnCollect(const ItemData* newitem);
 
   // 0 when the entry has no state.
   int32_t GetItemState(const std::string& id) const;

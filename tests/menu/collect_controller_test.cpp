@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/data/files.h"
+#include "foundation/data_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/user_infor.h"
 #include "tests/menu/menu_save_fixture.h"
@@ -153,6 +155,24 @@ TEST_F(CollectControllerTest, CollectiblesAreGroupedByTypeAtCreation) {
   }
   EXPECT_GT(expected, 0u);
   EXPECT_EQ(total, expected);
+}
+
+TEST_F(CollectControllerTest, EachCollectibleCountsOnceAndReachingABoxTargetNamesTheBox) {
+  auto* collect = Place<CollectController>();
+  collect->PreLoadSaveProgressData();
+  auto item = [](const char* id) { return DataManager::GetItemDataById(id).get(); };
+  EXPECT_FALSE(collect->OnCollect(item("4001")));  // 1 of box 1's 2
+  EXPECT_FALSE(collect->OnCollect(item("4001")));  // again: nothing
+  EXPECT_FALSE(collect->OnCollect(item("1001")));  // coins are no collectible
+  EXPECT_FALSE(collect->OnCollect(nullptr));
+  EXPECT_EQ(collect->curSliderNum, 1);
+  auto box = collect->OnCollect(item("4002"));
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->ID, "1");
+  EXPECT_TRUE(collect->NeedClaimBox);
+  EXPECT_EQ(prefs().GetValueInt(K::CollectBoxSliderNum, 0), 2);
+  EXPECT_EQ(collect->GetItemState("4002"), 1);
+  EXPECT_EQ(engine::Files::ReadText(data.path() / kFile).value_or(""), R"({"4001":1,"4002":1})");
 }
 
 }  // namespace
