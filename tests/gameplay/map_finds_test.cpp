@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/tweens.h"
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/world/camera.h"
 #include "features/limit_mission_controller.h"
@@ -185,6 +186,55 @@ TEST_F(MapFindsTest, ASavedFirstPlayReopensWithItsItemsFindsAndAreas) {
   EXPECT_FALSE(CloudShown(1) || CloudShown(2));
   EXPECT_TRUE(CloudShown(3));
   EXPECT_TRUE(MaskShown(3, 3) && !MaskShown(0, 3) && !MaskShown(3, 0));
+}
+
+TEST_F(MapFindsTest, EachModeChoosesItsItemsByItsRuleAndASeedRepeatsTheChoice) {
+  struct Case {
+    GameType mode;
+    std::function<void(MapController&)> start;
+    size_t maxNames;  // distinct names at most (0: any)
+  };
+  auto challenge = DataManager::GetChallengeDataByGroupId(1)->front();
+  auto limit = DataManager::GetLimitMissionDataByGroup(2)->front();
+  std::shared_ptr<DailyLevelData> day;
+  for (int32_t month = 1; month <= 12 && !day; ++month)
+    if (const auto* days = DataManager::GetDailyLevelDataByMonth(month))
+      for (const auto& d : *days)
+        if (!d->NeedGray()) day = d;
+  ASSERT_TRUE(challenge && limit && day);
+  const Case cases[] = {
+      {GameType::Challenge, [&](MapController& m) { m.LoadChallengeLevel(*challenge, nullptr); },
+       0},
+      {GameType::LimitMission, [&](MapController& m) { m.LoadLimitMissionLevel(*limit, nullptr); },
+       0},
+      {GameType::Daily, [&](MapController& m) { m.LoadDailyLevel(*day, nullptr); }, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ToString(c.mode)));
+    director->curGameType = c.mode;
+    auto chosen = [&] {
+      std::vector<std::string> ids;
+      for (GameObject* g : Unfound()) ids.push_back(g->name());
+      return ids;
+    };
+    engine::Random::Seed(7);
+    ASSERT_TRUE(Load(c.start));
+    const std::vector<std::string> first = chosen();
+    EXPECT_EQ(static_cast<int32_t>(first.size()), map->targetFindCount);
+    if (c.maxNames > 0) EXPECT_LE(map->AllTypeDic.size(), c.maxNames);
+    const size_t layoutItems = map->curMapLevelData->ItemsList.size();
+    map->UnLoadMap();
+    engine::Random::Seed(7);
+    ASSERT_TRUE(Load(c.start));
+    EXPECT_EQ(chosen(), first);
+    map->UnLoadMap();
+    // A test level shows every item of the layout.
+    map->SetIsTestLevel(true);
+    ASSERT_TRUE(Load(c.start));
+    EXPECT_EQ(map->AllItems.size(), layoutItems);
+    map->UnLoadMap();
+    map->SetIsTestLevel(false);
+  }
 }
 
 TEST_F(MapFindsTest, AreaStringsSetTheCellsMasksRectangleAndEdgeClouds) {
