@@ -55,11 +55,6 @@ std::vector<std::string> Split(const std::string& text, char at) {
   return parts;
 }
 
-GameType Mode() {
-  GameManager* director = GameManager::Instance();
-  return director ? director->curGameType : GameType::None;
-}
-
 }  // namespace
 
 void MapController::ClearUnlockMap() {
@@ -92,7 +87,7 @@ void MapController::UpdateUnlockMap(const std::string& maparea, bool forceClear)
       MinAreaPoint = {std::min(MinAreaPoint.x, fc), std::min(MinAreaPoint.y, fr)};
       MaxAreaPoint = {std::max(MaxAreaPoint.x, fc), std::max(MaxAreaPoint.y, fr)};
     }
-  if (Mode() == GameType::FindCat) {
+  if (CurrentMode() == GameType::FindCat) {
     MinAreaPos = {0, 0, 0};
     MaxAreaPos = {GameDefine::CatMapSize.x, GameDefine::CatMapSize.y, 0};
   } else {
@@ -187,7 +182,7 @@ void MapController::ClearAreaCloud() {
 void MapController::InitMapCloud() {
   ClearAreaCloud();
   GameManager* director = GameManager::Instance();
-  const GameType mode = Mode();
+  const GameType mode = CurrentMode();
   const bool premium = director && director->IsInPremium;
   auto place = [](const engine::Ref<engine::Transform>& t, float y) {
     if (engine::Transform* tra = t.Get()) tra->SetLocalPosition({0, y, 0});

@@ -52,12 +52,12 @@ LoadLevelInfo BundlesOf(const Row& row) {
   return info;
 }
 
-GameType CurrentMode() {
+}  // namespace
+
+GameType MapController::CurrentMode() {
   GameManager* director = GameManager::Instance();
   return director ? director->curGameType : GameType::None;
 }
-
-}  // namespace
 
 // ---- creation ----
 
@@ -438,19 +438,7 @@ void MapController::InitMapInfo() {
   }
   InitNiceTips();
 
-  if (ItemsResInfo* info = AllItemsInfo.Get()) {
-    for (const auto& ref : info->ItemsList) {
-      engine::GameObject* t = ref.Get();
-      if (!t) continue;
-      if (ItemDic.contains(t->name())) {
-        PVLog::LogError("Same Item Name:" + t->name());
-        continue;
-      }
-      ItemDic.emplace(t->name(), ref);
-      if (mode == GameType::Coin)
-        if (Item* item = t->GetComponent<Item>()) CoinItemCountDic[t->name()] = item->CoinCount;
-    }
-  }
+  AddTemplates(AllItemsInfo.Get(), ItemDic, mode == GameType::Coin);
 
   std::vector<MapItemInfo> chosen;
   if (curMapLevelData) {
@@ -614,14 +602,25 @@ void MapController::InitMapInfo() {
   SetMapDarkState();
 }
 
-engine::GameObject* MapController::ShowMapItem(
-    const MapItemInfo& info, const std::map<std::string, engine::Ref<engine::GameObject>>& from,
-    std::vector<engine::Ref<engine::GameObject>>& list) {
-  auto it = from.find(info.itemName);
-  if (it == from.end() || !it->second) {
-    engine::Console::Error("Items not Find:" + info.itemName);
-    return nullptr;
+void MapController::AddTemplates(ItemsResInfo* info,
+                                 std::map<std::string, engine::Ref<engine::GameObject>>& dic,
+                                 bool coinValues) {
+  if (!info) return;
+  for (const auto& ref : info->ItemsList) {
+    engine::GameObject* t = ref.Get();
+    if (!t) continue;
+    if (dic.contains(t->name())) {
+      PVLog::LogError("Same Item Name:" + t->name());
+      continue;
+    }
+    dic.emplace(t->name(), ref);
+    if (coinValues)
+      if (Item* item = t->GetComponent<Item>()) CoinItemCountDic[t->name()] = item->CoinCount;
   }
+}
+
+engine::GameObject* MapController::PlaceCopy(const engine::GameObject& source,
+                                             const MapItemInfo& info) {
   engine::Transform* parent = nullptr;
   if (info.IsOnAnima == 1) {
     engine::GameObject* moving = SceneRoot ? SceneRoot->Find(info.AnimaPointPath) : nullptr;
@@ -631,11 +630,8 @@ engine::GameObject* MapController::ShowMapItem(
       PVLog::LogWarning("Cannot find the moving part on path:" + info.AnimaPointPath);
   }
   if (!parent) parent = GetLayerTra(info.sortOrder);
-  engine::GameObject* copy =
-      engine::Cloning::Instantiate(*it->second.Get(), parent->gameObject(), false);
+  engine::GameObject* copy = engine::Cloning::Instantiate(source, parent->gameObject(), false);
   copy->SetActive(true);
-  copy->SetName(info.ID);
-  list.emplace_back(copy);
   const engine::Vec3 pr = info.posAndrota.ToVector3();
   copy->transform()->SetLocalPosition({pr.x, pr.y, 0});
   copy->transform()->SetLocalEulerAngles({0, 0, pr.z});
@@ -643,6 +639,20 @@ engine::GameObject* MapController::ShowMapItem(
     group->sortingOrder = info.sortOrder;
   else if (auto* renderer = copy->GetComponent<engine::SpriteRenderer>())
     renderer->sortingOrder = info.sortOrder;
+  return copy;
+}
+
+engine::GameObject* MapController::ShowMapItem(
+    const MapItemInfo& info, const std::map<std::string, engine::Ref<engine::GameObject>>& from,
+    std::vector<engine::Ref<engine::GameObject>>& list) {
+  auto it = from.find(info.itemName);
+  if (it == from.end() || !it->second) {
+    engine::Console::Error("Items not Find:" + info.itemName);
+    return nullptr;
+  }
+  engine::GameObject* copy = PlaceCopy(*it->second.Get(), info);
+  copy->SetName(info.ID);
+  list.emplace_back(copy);
   return copy;
 }
 

@@ -269,6 +269,14 @@ class MapController : public SingletonScene<MapController> {
   engine::GameObject* ShowMapItem(
       const MapItemInfo& info, const std::map<std::string, engine::Ref<engine::GameObject>>& from,
       std::vector<engine::Ref<engine::GameObject>>& list);
+  // A copy of `source` under the item's parent (its moving scene part, else its layer group),
+  // active, at its position, turn and drawing order.
+  engine::GameObject* PlaceCopy(const engine::GameObject& source, const MapItemInfo& info);
+  // The bundle's templates by name (a repeated name is logged and skipped), with their coin
+  // values when asked.
+  void AddTemplates(ItemsResInfo* info, std::map<std::string, engine::Ref<engine::GameObject>>& dic,
+                    bool coinValues);
+  static GameType CurrentMode();
   void DestroyAll(std::vector<engine::Ref<engine::GameObject>>& list);
   void InitEffectPool(engine::GameObject* source);
   // Areas
@@ -276,7 +284,8 @@ class MapController : public SingletonScene<MapController> {
   engine::Routine UnlockNewAreaRoutine(int32_t areaindex, std::function<void()> onFinished);
   // Pickups
   void LoadCoinItems();
-  engine::GameObject* ShowMissingItem(const MapItemInfo& info, engine::GameObject* missingitem);
+  // Enters a pickup's record and places it into `list` (a repeated ID is logged and skipped).
+  void ShowPickup(const MapItemInfo& info, std::vector<engine::Ref<engine::GameObject>>& list);
   engine::Routine UpdateInViewMissionItems();
   engine::Camera* MapCamera() const;
   // Finds

@@ -25,11 +25,6 @@ namespace {
 constexpr float kCatCircleScale = 1.8f;
 constexpr float kCircleScale = 0.445f;
 
-GameType Mode() {
-  GameManager* director = GameManager::Instance();
-  return director ? director->curGameType : GameType::None;
-}
-
 void MoveCamera(engine::Vec3 pos, bool viewmin, float movetime, float minviewsize) {
   if (const auto* move = MapLinks::Get(MapLinks::Camera->CameraMoveToPos, "Map camera glide"))
     (*move)(pos, viewmin, movetime, minviewsize);
@@ -116,7 +111,7 @@ engine::GameObject* MapController::GetTutorialNextItemByMatch() const {
 
 engine::GameObject* MapController::GetMagnifierTargetItem() const {
   if (AllFindCount >= AllCount) return nullptr;
-  const GameType mode = Mode();
+  const GameType mode = CurrentMode();
   if (mode != GameType::Find && mode != GameType::Match) return GetNextItemByRandom();
   if (mode == GameType::Match && !SelectItemNames.empty()) {
     SelectCircleItem* circle = GetFirstMatchCircleItem();
@@ -132,7 +127,7 @@ engine::GameObject* MapController::GetCompassTargetItem() const {
   GameManager* director = GameManager::Instance();
   const int32_t allowed =
       director && director->FirstPlayFindLevel() ? GameDefine::GetInArea(AllFindCount) : 4;
-  if (Mode() == GameType::Match && !SelectItemNames.empty()) {
+  if (CurrentMode() == GameType::Match && !SelectItemNames.empty()) {
     SelectCircleItem* circle = GetFirstMatchCircleItem();
     Item* held = circle ? circle->MatchItem.curItem.Get() : nullptr;
     if (held)
@@ -167,7 +162,7 @@ engine::GameObject* MapController::GetCompassTargetItem() const {
 // ---- magnifier ----
 
 bool MapController::ShowMagnifierTool(bool istuto) {
-  const GameType mode = Mode();
+  const GameType mode = CurrentMode();
   const bool cat = mode == GameType::FindCat;
   if (isShowMagnifier) {
     if (engine::Transform* point = magnifierTargetTra.Get())

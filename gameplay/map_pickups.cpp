@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,12 @@ namespace {
 constexpr int32_t kMissingFallbackLayer = 900;
 const char* const kCoinItemsPrefab = "Prefabs/Coin_Items";
 
-// Numbers a pickup list 1, 2, ... by its order.
-void Number(std::vector<MapItemInfo>& list) {
-  for (size_t i = 0; i < list.size(); ++i) list[i].FindIndex = static_cast<int32_t>(i) + 1;
+// A layout's pickup list when the build shows that kind and the list has entries, numbered
+// 1, 2, ... by its order; none otherwise.
+std::vector<MapItemInfo>* Numbered(bool shown, std::optional<std::vector<MapItemInfo>>& list) {
+  if (!shown || !list || list->empty()) return nullptr;
+  for (size_t i = 0; i < list->size(); ++i) (*list)[i].FindIndex = static_cast<int32_t>(i) + 1;
+  return &*list;
 }
 
 }  // namespace
@@ -59,59 +63,43 @@ void MapController::LoadCoinItems() {
   AllCoinItemsObj = copy;
   AllCoinItemsInfo = copy->GetComponent<ItemsResInfo>();
   if (EffectInfo* effects = copy->GetComponent<EffectInfo>()) effects->InitInfo();
-  if (ItemsResInfo* info = AllCoinItemsInfo.Get()) {
-    for (const auto& ref : info->ItemsList) {
-      engine::GameObject* t = ref.Get();
-      if (!t) continue;
-      if (FindCoinItemDic.contains(t->name())) {
-        PVLog::LogError("Same Item Name:" + t->name());
-        continue;
-      }
-      FindCoinItemDic.emplace(t->name(), ref);
-    }
+  AddTemplates(AllCoinItemsInfo.Get(), FindCoinItemDic, false);
+}
+
+void MapController::ShowPickup(const MapItemInfo& info,
+                               std::vector<engine::Ref<engine::GameObject>>& list) {
+  if (IDtoItemDic.contains(info.ID)) {
+    PVLog::LogError("Same Item ID:" + info.ID);
+    return;
   }
+  IDtoItemDic.emplace(info.ID, info);
+  LoadCoinItems();
+  ShowMapItem(info, FindCoinItemDic, list);
 }
 
 void MapController::InitFindCoinItems() {
-  if (!GameSettingData::IsShowFindCoin.get() || !curMapLevelData ||
-      !curMapLevelData->CoinItemsList || curMapLevelData->CoinItemsList->empty())
-    return;
-  std::vector<MapItemInfo>& list = *curMapLevelData->CoinItemsList;
-  Number(list);
+  std::vector<MapItemInfo>* list = curMapLevelData ? Numbered(GameSettingData::IsShowFindCoin.get(),
+                                                              curMapLevelData->CoinItemsList)
+                                                   : nullptr;
   LevelController* progress = LevelController::Instance();
-  if (!progress) return;
+  if (!list || !progress) return;
   // The choice shuffles its own copy: the layout keeps its order.
-  std::vector<MapItemInfo> choice = list;
+  std::vector<MapItemInfo> choice = *list;
   progress->CheckFindCoinInfo(choice, isTestLevel());
-  for (const MapItemInfo& item : list) {
-    if (!progress->IsNeedShowCoin(item.FindIndex)) continue;
-    if (IDtoItemDic.contains(item.ID)) {
-      PVLog::LogError("Same Item ID:" + item.ID);
-      continue;
-    }
-    IDtoItemDic.emplace(item.ID, item);
-    LoadCoinItems();
-    ShowMapItem(item, FindCoinItemDic, AllFindCoinItems);
-  }
+  for (const MapItemInfo& item : *list)
+    if (progress->IsNeedShowCoin(item.FindIndex)) ShowPickup(item, AllFindCoinItems);
 }
 
 void MapController::InitLimitMissionItems() {
-  if (!GameSettingData::IsShowLimitMission.get() || !curMapLevelData ||
-      !curMapLevelData->LimitMissionList || curMapLevelData->LimitMissionList->empty())
-    return;
-  std::vector<MapItemInfo>& list = *curMapLevelData->LimitMissionList;
-  Number(list);
+  std::vector<MapItemInfo>* list =
+      curMapLevelData
+          ? Numbered(GameSettingData::IsShowLimitMission.get(), curMapLevelData->LimitMissionList)
+          : nullptr;
+  if (!list) return;
   LevelController* progress = LevelController::Instance();
-  for (const MapItemInfo& item : list) {
-    if (progress && progress->IsFindedMissionItem(item.FindIndex)) continue;
-    if (IDtoItemDic.contains(item.ID)) {
-      PVLog::LogError("Same Item ID:" + item.ID);
-      continue;
-    }
-    IDtoItemDic.emplace(item.ID, item);
-    LoadCoinItems();
-    ShowMapItem(item, FindCoinItemDic, AllLimitMissionItems);
-  }
+  for (const MapItemInfo& item : *list)
+    if (!progress || !progress->IsFindedMissionItem(item.FindIndex))
+      ShowPickup(item, AllLimitMissionItems);
 }
 
 engine::GameObject* MapController::GetNextFindCoin() const {
@@ -136,7 +124,7 @@ int32_t MapController::InitMissingItem(engine::GameObject* missingitem, int32_t 
   if (!slots || slots->empty()) {
     MapItemInfo fallback;
     fallback.sortOrder = kMissingFallbackLayer;
-    ShowMissingItem(fallback, missingitem);
+    curMissingItem = PlaceCopy(*missingitem, fallback);
     engine::Console::Error("No Missing Items Infos, Need Set!!!");
     return 0;
   }
@@ -161,31 +149,9 @@ int32_t MapController::InitMissingItem(engine::GameObject* missingitem, int32_t 
   } else {
     chosen = posindex >= 0 && posindex < n ? posindex : engine::Random::Range(0, n);
   }
-  ShowMissingItem((*slots)[static_cast<size_t>(chosen)], missingitem);
+  // It keeps the template's name: it is no item of the level.
+  curMissingItem = PlaceCopy(*missingitem, (*slots)[static_cast<size_t>(chosen)]);
   return chosen;
-}
-
-engine::GameObject* MapController::ShowMissingItem(const MapItemInfo& info,
-                                                   engine::GameObject* missingitem) {
-  engine::Transform* parent = nullptr;
-  if (info.IsOnAnima == 1) {
-    engine::GameObject* moving = SceneRoot ? SceneRoot->Find(info.AnimaPointPath) : nullptr;
-    if (moving) parent = moving->transform();
-  }
-  if (!parent) parent = GetLayerTra(info.sortOrder);
-  engine::GameObject* copy =
-      engine::Cloning::Instantiate(*missingitem, parent->gameObject(), false);
-  copy->SetName(missingitem->name());
-  copy->SetActive(true);
-  curMissingItem = copy;
-  const engine::Vec3 pr = info.posAndrota.ToVector3();
-  copy->transform()->SetLocalPosition({pr.x, pr.y, 0});
-  copy->transform()->SetLocalEulerAngles({0, 0, pr.z});
-  if (auto* group = copy->GetComponent<engine::SortingGroup>())
-    group->sortingOrder = info.sortOrder;
-  else if (auto* renderer = copy->GetComponent<engine::SpriteRenderer>())
-    renderer->sortingOrder = info.sortOrder;
-  return copy;
 }
 
 void MapController::SetAllLimitMissionItems(bool isshow, bool CheckInView) {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "engine/content/world_registration.h"
@@ -28,6 +26,7 @@
 #include "interface/interface_registration.h"
 #include "scenes/game_scene.h"
 #include "scenes/map_preview.h"
+#include "tests/support/packaged_content.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/ui_fixture.h"
@@ -40,10 +39,7 @@ constexpr int kW = 540, kH = 960;
 class FindLevelScenario : public UiTest {
  protected:
   void SetUp() override {
-    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
-    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
-      GTEST_SKIP() << "no packaged content";
-    engine::Files::SetPackagedFolder(packaged);
+    if (!UsePackagedContent()) GTEST_SKIP() << "no packaged content";
     engine::Files::SetDataFolder(data.path());
     engine::KeyValueStore::CloseShared();
     UiTest::SetUp();

@@ -19,6 +19,7 @@
 #include "gameplay/map_controller.h"
 #include "interface/ui_art.h"
 #include "scenes/map_scene.h"
+#include "tests/support/packaged_content.h"
 #include "tests/support/store_fixture.h"
 
 namespace testing_support {
@@ -26,10 +27,7 @@ namespace testing_support {
 class WorldTest : public DemoTablesTest {
  protected:
   void SetUp() override {
-    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
-    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
-      GTEST_SKIP() << "no packaged content";
-    engine::Files::SetPackagedFolder(packaged);
+    if (!UsePackagedContent()) GTEST_SKIP() << "no packaged content";
     DemoTablesTest::SetUp();
     engine::RegisterWorldComponents();
     engine::RegisterAnimComponents();
