@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "content/resources_manager.h"
 #include "engine/content/world_registration.h"
 #include "engine/core/transform.h"
 #include "engine/data/files.h"
@@ -50,6 +51,11 @@ class FindLevelScenario : public UiTest {
     game::RegisterInterfaceComponents();
     game::GameScene::Register();
     ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
+    // The start-up scene has read the bundle index by the time the game scene runs.
+    bool ready = false;
+    game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
+    for (int i = 0; i < 600 && !ready; ++i) Frames(1);
+    ASSERT_TRUE(ready);
     Frames(60);
   }
   void TearDown() override {
@@ -82,10 +88,11 @@ TEST_F(FindLevelScenario, EveryItemOfAFirstPlayIsFoundAreaByArea) {
   auto level = game::DataManager::GetLevelDataByID(2);
   ASSERT_TRUE(progress && level);
   progress->InitLevelInfo(level.get(), game::GameType::Find, true);
-  ASSERT_TRUE(game::MapPreview::Open(2));
+  game::MapPreview::Open(2);
   game::MapController* map = game::MapController::Instance();
   ASSERT_NE(map, nullptr);
   for (int i = 0; i < 600 && map->LoadState() != game::MapLoadState::Loaded; ++i) Frames(1);
+  ASSERT_FALSE(game::MapPreview::Failed());
   ASSERT_EQ(map->LoadState(), game::MapLoadState::Loaded);
   Frames(10);
   WholeMap("find_level_start");
@@ -137,8 +144,9 @@ TEST_F(FindLevelScenario, EveryItemOfAFirstPlayIsFoundAreaByArea) {
   // A mission of finds among today's is complete.
   game::MissionController* missions = game::MissionController::Instance();
   if (game::MissionInfo* finds =
-          missions->getMissionInfoByType(static_cast<int32_t>(game::MissionType::ItemsInFind)))
+          missions->getMissionInfoByType(static_cast<int32_t>(game::MissionType::ItemsInFind))) {
     EXPECT_EQ(finds->curstate, 1);
+  }
   WholeMap("find_level_done");
 }
 
