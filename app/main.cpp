@@ -43,9 +43,12 @@ constexpr const char* kUsage =
     "  --screenshot PATH  after the last frame, write what the screen shows as a PNG\n"
     "  --content URL      the content server to update from (default: the game's own)\n"
     "  --map ID           once started, open the Find map of classic level ID to look at it\n"
+    "  --glide X,Y,SIZE   with --map: then glide the camera to map point X,Y at view size SIZE\n"
     "  --help             show this text\n"
     "\n"
-    "In the window the mouse is your finger; Escape or Backspace is the phone's back key.\n";
+    "In the window the mouse is your finger; Escape or Backspace is the phone's back key.\n"
+    "On a map, drag to move it, turn the wheel to scroll, hold Ctrl and turn the wheel to zoom,\n"
+    "or hold Ctrl and drag to pinch (two fingers mirrored about the window's middle).\n";
 
 volatile std::sig_atomic_t stopRequested = 0;
 void OnStopSignal(int) { stopRequested = 1; }
@@ -127,7 +130,10 @@ int main(int argc, char** argv) {
   // The start-up scene updates the content, reads the tables and switches to the game scene.
   game::StartScene::Register();
   rt.LoadSceneNow("StartScene");
-  if (options.mapLevel > 0) game::MapPreview::Open(options.mapLevel);
+  if (options.mapLevel > 0 && options.glide)
+    game::MapPreview::Open(options.mapLevel, options.glideX, options.glideY, options.glideSize);
+  else if (options.mapLevel > 0)
+    game::MapPreview::Open(options.mapLevel);
 
   // Headless without a frame count plays in real time, like the window, until stopped.
   const bool paced = windowed || options.frames < 0;

@@ -11,10 +11,12 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world/camera.h"
 #include "foundation/game_define.h"
 #include "gameplay/gameplay_registration.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_art.h"
+#include "interface/ui_effect_manager.h"
 #include "interface/ui_fake_loading.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
@@ -32,6 +34,16 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
   root->AddComponent<engine::CanvasScaler>();
   root->AddComponent<engine::Canvas>();
   root->AddComponent<engine::GraphicRaycaster>();
+  // With the map's cameras placed, the interface draws through its own camera (depth only
+  // over an open map), and the banner and the effects convert through it.
+  engine::Camera* uiCamera = nullptr;
+  if (engine::GameObject* go = engine::GameObject::FindInScenes("CameraController/UICamera"))
+    uiCamera = go->GetComponent<engine::Camera>();
+  if (uiCamera) {
+    auto* canvas = root->GetComponent<engine::Canvas>();
+    canvas->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = uiCamera;
+  }
   auto* manager = root->AddComponent<UIManager>();
   manager->panelDefs = GameTable::Panels();
   manager->startSteps = GameTable::StartSteps();
@@ -44,7 +56,10 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
     manager->uiGroups.emplace_back(layer->transform());
   }
   // The interface effects (flying icons, coin bursts, particles) fill the effect layer.
-  PanelTemplates::Instantiate("Prefabs/UIEffects", manager->uiGroups[2].Get());
+  engine::GameObject* effects =
+      PanelTemplates::Instantiate("Prefabs/UIEffects", manager->uiGroups[2].Get());
+  if (uiCamera && effects)
+    if (auto* fx = effects->GetComponentInChildren<UIEffectManager>(true)) fx->UICamera = uiCamera;
   // The sliding menu: one strip of five page cells (Daily, Premium, Main, Event, Challenge),
   // laid out by the menu for the canvas size, and the bottom band above the banner.
   engine::GameObject* menuGo = PanelTemplates::MakeFullRect("Menu", root->GetChild(0));

@@ -5,10 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/resettable.h"
 #include "engine/core/runtime.h"
-#include "engine/core/transform.h"
-#include "engine/world/camera.h"
 #include "foundation/data_manager.h"
 #include "foundation/table_rows_levels.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
@@ -24,6 +23,15 @@ engine::Resettable<bool> noSuchLevel = false;
 void MapPreview::Open(int32_t levelId) {
   engine::GameObject* go = engine::GameObject::Create("MapPreview");
   go->AddComponent<MapPreview>()->levelId = levelId;
+  engine::Runtime::Get().DontDestroyOnLoad(go);
+}
+
+void MapPreview::Open(int32_t levelId, float x, float y, float size) {
+  engine::GameObject* go = engine::GameObject::Create("MapPreview");
+  auto* preview = go->AddComponent<MapPreview>();
+  preview->levelId = levelId;
+  preview->glide = true;
+  preview->glideTo = {x, y, size};
   engine::Runtime::Get().DontDestroyOnLoad(go);
 }
 
@@ -57,19 +65,13 @@ void MapPreview::ShowMap() {
   director->IsInPremium = premium;
   director->curMapInfo = progress->GetMapInfo(*level);
   map->OnMapLoadFailed = [] { engine::Console::Error("The map could not be shown"); };
-  map->LoadMapLevel(level.get(), nullptr, [] {
-    MapController* loaded = MapController::Instance();
+  map->LoadMapLevel(level.get(), nullptr, [glide = glide, to = glideTo] {
     if (MenuController* menu = MenuController::Instance()) menu->SetMenuGroup(false, false);
-    engine::GameObject* mapCamera = engine::GameObject::FindInScenes("CameraController/MapCamera");
-    engine::GameObject* uiCamera = engine::GameObject::FindInScenes("CameraController/UICamera");
-    if (mapCamera && loaded && loaded->curMapAndCamInfo) {
-      const auto& info = *loaded->curMapAndCamInfo;
-      mapCamera->transform()->SetPosition({info.CamPos.x, info.CamPos.y, -10});
-      mapCamera->GetComponent<engine::Camera>()->orthographicSize = info.CamSize;
-    }
-    // The map shows under the interface.
-    if (uiCamera)
-      uiCamera->GetComponent<engine::Camera>()->clearFlags = engine::CameraClearFlags::Depth;
+    // The level's opening view, the map showing under the interface.
+    CameraController* camera = CameraController::Instance();
+    if (!camera) return;
+    camera->OpenMapCamera();
+    if (glide) camera->CameraMoveToPos({to.x, to.y, 0}, true, 1, to.z);
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/world/assets.h"
 #include "engine/world/box_collider.h"
@@ -12,6 +13,7 @@
 #include "engine/world/sprite_renderer.h"
 #include "features/limit_mission_controller.h"
 #include "features/mission_controller.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/map_links.h"
 #include "gameplay/select_circle_item.h"
@@ -217,6 +219,9 @@ void MapScene::PlaceMap(engine::GameObject& object) {
 }
 
 void MapScene::PlaceCameras(engine::GameObject& object) {
+  engine::Runtime& rt = engine::Runtime::Get();
+  // The controller wakes with its cameras in place.
+  rt.BeginBatch();
   engine::GameObject* mapGo = Child("MapCamera", &object, {10.8f, 16.8f, -10});
   auto* mapCamera = mapGo->AddComponent<engine::Camera>();
   // The interface effects place things over the map through it.
@@ -232,10 +237,19 @@ void MapScene::PlaceCameras(engine::GameObject& object) {
   uiGo->SetLayer(kUiLayer);
   auto* uiCamera = uiGo->AddComponent<engine::Camera>();
   uiCamera->depth = 1;
-  // Over the home pages nothing of the map shows; a level switches it to depth only.
+  // Over the home pages nothing of the map shows; an open level switches it to depth only.
   uiCamera->clearFlags = engine::CameraClearFlags::SolidColor;
   uiCamera->backgroundColor = {0.09f, 0.11f, 0.14f, 1};
   uiCamera->cullingMask = 1 << kUiLayer;
+  auto* controller = object.AddComponent<CameraController>();
+  controller->MapCamera = mapCamera;
+  controller->UICamera = uiCamera;
+  // Where the camera goes when an area opens: the middle of each quadrant (0 bottom left,
+  // 1 bottom right, 2 top left, 3 top right).
+  for (int q = 0; q < 4; ++q)
+    controller->AreaPos.push_back({(static_cast<float>(q % 2) + 0.5f) * 2 * kCellW,
+                                   (static_cast<float>(q / 2) + 0.5f) * 2 * kCellH, 0});
+  rt.EndBatch();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "engine/core/parse_args.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -44,12 +45,33 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& out, std::string& error)
         return false;
       }
       out.mapLevel = id;
+    } else if (arg == "--glide") {
+      std::string v;
+      if (!value(v)) return false;
+      float parts[3] = {0, 0, 0};
+      const char* p = v.data();
+      const char* end = v.data() + v.size();
+      bool ok = true;
+      for (int k = 0; k < 3 && ok; ++k) {
+        auto [q, ec] = std::from_chars(p, end, parts[k]);
+        ok = ec == std::errc() && std::isfinite(parts[k]) &&
+             (k == 2 ? q == end : q < end && *q == ',');
+        p = q + 1;
+      }
+      if (!ok || parts[2] <= 0) {
+        error = "--glide needs X,Y,SIZE (a map point and a view size above 0), not '" + v + "'";
+        return false;
+      }
+      out.glide = true;
+      out.glideX = parts[0];
+      out.glideY = parts[1];
+      out.glideSize = parts[2];
     } else if (arg == "--content") {
       if (!value(out.contentHost)) return false;
     } else {
       error = "unknown option " + arg +
               " (known: --headless, --frames N, --data DIR, --packaged DIR, --screenshot PATH, "
-              "--content URL, --map ID, "
+              "--content URL, --map ID, --glide X,Y,SIZE, "
               "--help)";
       return false;
     }

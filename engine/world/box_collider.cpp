@@ -1,8 +1,27 @@
 #include "engine/world/box_collider.h"
 
+#include <algorithm>
+
+#include "engine/core/resettable.h"
 #include "engine/core/transform.h"
 
 namespace engine {
+
+namespace {
+Resettable<std::vector<BoxCollider*>> live;
+uint64_t nextSerial = 1;
+}  // namespace
+
+BoxCollider::BoxCollider() : serial_(nextSerial++) {}
+
+const std::vector<BoxCollider*>& BoxCollider::Live() { return live.get(); }
+
+void BoxCollider::OnEnable() { live->push_back(this); }
+
+void BoxCollider::OnDisable() {
+  auto& list = live.get();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 Bounds BoxCollider::bounds() const {
   const Transform* t = transform();

@@ -3,6 +3,9 @@
 // transform (turned about the view axis with it). Only enabled colliders on active objects
 // count; the object's layer says which tests see it.
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/world/bounds.h"
@@ -11,6 +14,8 @@ namespace engine {
 
 class BoxCollider : public Component {
  public:
+  BoxCollider();
+
   // The world-space box around the collider (axis-aligned; a turned box gets the box round it).
   Bounds bounds() const;
   // Whether the world point lies in the turned box, seen along the view axis (z ignored).
@@ -20,6 +25,11 @@ class BoxCollider : public Component {
   // Enabled on an active object.
   bool IsLive() const { return isActiveAndEnabled(); }
 
+  // The colliders enabled on active objects, in the order they came live (ray tests walk it).
+  static const std::vector<BoxCollider*>& Live();
+  // Made-earlier colliders have lower numbers; ray tests break ties with it.
+  uint64_t serial() const { return serial_; }
+
   Vec3 center{};
   Vec3 size{1, 1, 1};
 
@@ -28,6 +38,13 @@ class BoxCollider : public Component {
     v("center", center);
     v("size", size);
   }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  uint64_t serial_;
 };
 
 }  // namespace engine

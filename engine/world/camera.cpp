@@ -47,6 +47,10 @@ Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
           viewport.y * static_cast<float>(pixelHeight()), viewport.z};
 }
 
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  return Ray{ScreenToWorldPoint({screen.x, screen.y, 0}), {0, 0, 1}};
+}
+
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
   return ScreenToViewportPoint(WorldToScreenPoint(world));
 }

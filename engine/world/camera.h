@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/world/physics.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ class Camera : public Component, public IScreenCamera {
   Vec3 ViewportToWorldPoint(Vec3 viewport) const;
   Vec3 ScreenToViewportPoint(Vec3 screen) const;
   Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+  // The ray from the camera's plane through a screen point, along the view (+z).
+  Ray ScreenPointToRay(Vec3 screen) const;
 
   // The screen in pixels (at least 1 by 1) and its width over height.
   static int32_t pixelWidth();
