@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/anim/tweens.h"
+#include "engine/ui/canvas.h"
 #include "engine/world/assets.h"
 #include "engine/world/camera.h"
 #include "interface/fly_item.h"
@@ -32,6 +33,14 @@ class EffectsTest : public PanelTest {
     ASSERT_NE(effects, nullptr);
     picture = engine::Assets::FindSprite("icon_cup");
     ASSERT_TRUE(picture);
+  }
+
+  // The interface's world point at a screen point (the interface draws through its camera).
+  engine::Vec3 UiWorld(float x, float y) const {
+    auto* canvas = effects->gameObject()->GetComponentInParent<engine::Canvas>();
+    const engine::IScreenCamera* camera = canvas ? canvas->eventCamera() : nullptr;
+    return camera ? camera->ScreenToWorldPoint({x, y, canvas->planeDistance})
+                  : engine::Vec3{x, y, 0};
   }
 
   UIEffectManager* effects = nullptr;
@@ -142,7 +151,7 @@ TEST_F(EffectsTest, CollectedToolsFlyToTheirButtonAndOthersDoNothing) {
     EXPECT_FALSE(tool->gameObject()->activeSelf());
 
   // The world point at the screen's middle is the effect layer's origin.
-  effects->ShowCollectTools(game::ToolType::Compass, {540 + 100, 960 + 50, 0}, [&] { ++done; },
+  effects->ShowCollectTools(game::ToolType::Compass, UiWorld(540 + 100, 960 + 50), [&] { ++done; },
                             {0, -400, 0});
   EXPECT_TRUE(effects->compassItem->gameObject()->activeSelf());
   EXPECT_TRUE(effects->ToolGetEffect->gameObject()->activeSelf());  // the arrival sparkle
@@ -150,7 +159,9 @@ TEST_F(EffectsTest, CollectedToolsFlyToTheirButtonAndOthersDoNothing) {
   EXPECT_EQ(done, 0);
   Frames(12);
   EXPECT_EQ(done, 1);
-  EXPECT_EQ(effects->compassItem->transform()->localPosition(), engine::Vec3(100, 50, 0));
+  EXPECT_LT(
+      engine::Vec3::Distance(effects->compassItem->transform()->localPosition(), {100, 50, 0}),
+      1e-2f);
   EXPECT_FALSE(effects->compassItem->gameObject()->activeSelf());
   EXPECT_FALSE(effects->ToolGetEffect->gameObject()->activeSelf());
 }
@@ -249,14 +260,17 @@ TEST_F(EffectsTest, PointsConvertIntoTheEffectLayer) {
   EXPECT_EQ(effects->GetUIPosByScreen({540, 960}), engine::Vec3(0, 0, 0));
   EXPECT_EQ(effects->GetUIPosByScreen({0, 0}), engine::Vec3(-540, -960, 0));
   EXPECT_EQ(effects->GetUIPosByView({0.75f, 0.25f}), engine::Vec3(270, -480, 0));
-  EXPECT_EQ(effects->GetUIPosByUICamera({640, 1010, 0}), engine::Vec3(100, 50, 0));
+  EXPECT_LT(engine::Vec3::Distance(effects->GetUIPosByUICamera(UiWorld(640, 1010)), {100, 50, 0}),
+            1e-2f);
   // Into another rectangle: the point relative to that rectangle's pivot.
   auto* box = game::PanelTemplates::MakeRect("Box", effects->gameObject(), {0.5f, 0.5f},
                                              {0.5f, 0.5f}, {100, 100}, {200, 0});
   Frames(1);
-  EXPECT_EQ(effects->GetUIPosByUICamera({640, 1010, 0},
-                                        dynamic_cast<engine::RectTransform*>(box->transform())),
-            engine::Vec3(-100, 50, 0));
+  EXPECT_LT(engine::Vec3::Distance(
+                effects->GetUIPosByUICamera(UiWorld(640, 1010),
+                                            dynamic_cast<engine::RectTransform*>(box->transform())),
+                {-100, 50, 0}),
+            1e-2f);
   // Through a world camera looking at the map: its centre is the screen's middle.
   auto* camera = engine::GameObject::Create("MapCamera")->AddComponent<engine::Camera>();
   camera->orthographicSize = 10;

@@ -3,6 +3,7 @@
 // box of an interface object, and where white ink (label cores) lies inside a box.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -11,7 +12,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/present/window.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world/camera.h"
 
 namespace testing_support {
 
@@ -43,9 +46,18 @@ struct Box {
 
 inline Box ScreenBox(engine::GameObject* go) {
   auto* rect = dynamic_cast<engine::RectTransform*>(go->transform());
+  // Through the canvas's camera, when it draws through one.
+  engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>(true);
+  const engine::IScreenCamera* camera = canvas ? canvas->eventCamera() : nullptr;
   const auto corners = rect->GetWorldCorners();
   Box b{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-  for (const auto& c : corners) {
+  for (const auto& world : corners) {
+    engine::Vec3 c = world;
+    if (camera) {
+      // Float noise of the conversion must not move a box edge by a pixel.
+      c = camera->WorldToScreenPoint(world);
+      c = {std::round(c.x * 1000) / 1000, std::round(c.y * 1000) / 1000, 0};
+    }
     b.x0 = std::min(b.x0, static_cast<int>(c.x));
     b.y0 = std::min(b.y0, static_cast<int>(c.y));
     b.x1 = std::max(b.x1, static_cast<int>(c.x));
