@@ -80,6 +80,10 @@ bool DesktopWindow::OpenOffscreen(int width, int height) {
   return true;
 }
 
+Vec2 DesktopWindow::Mirror(Vec2 p) const {
+  return {static_cast<float>(width_) - p.x, static_cast<float>(height_) - p.y};
+}
+
 void DesktopWindow::PumpEvents() {
   if (!window_) return;
   SDL_Event e;
@@ -101,18 +105,26 @@ void DesktopWindow::PumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
           mouseHeld_ = true;
-          InputDriver::Press(point(e.button.x, e.button.y));
+          const Vec2 p = point(e.button.x, e.button.y);
+          // Ctrl and the button: two fingers, the second mirrored about the window's middle,
+          // so dragging away from the middle spreads them (a pinch that zooms in).
+          pinching_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+          InputDriver::Press(p);
+          if (pinching_) InputDriver::Press(Mirror(p), 1);
         }
         InputDriver::MouseDown(e.button.button - 1, point(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
         if (mouseHeld_) InputDriver::Move(point(e.motion.x, e.motion.y));
+        if (mouseHeld_ && pinching_) InputDriver::Move(Mirror(point(e.motion.x, e.motion.y)), 1);
         InputDriver::MouseMove(point(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && mouseHeld_) {
           mouseHeld_ = false;
           InputDriver::Release(point(e.button.x, e.button.y));
+          if (pinching_) InputDriver::Release(Mirror(point(e.button.x, e.button.y)), 1);
+          pinching_ = false;
         }
         InputDriver::MouseUp(e.button.button - 1, point(e.button.x, e.button.y));
         break;

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop window: an SDL2 window whose mouse becomes touches, whose Escape and Backspace
+// The desktop window: an SDL2 window whose mouse becomes touches (with Ctrl held, two fingers
+// mirrored about the middle: a pinch), whose wheel scrolls, whose Escape and Backspace
 // keys act as the phone's back key, whose close button quits, and which draws the interface.
 // An offscreen surface does the same drawing without a display, for screenshots.
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/present/scene_painter.h"
 
 struct SDL_Window;
@@ -43,6 +45,8 @@ class DesktopWindow {
 
  private:
   void ApplySize(int w, int h);
+  // The second finger of a Ctrl-drag pinch: the point mirrored about the window's middle.
+  Vec2 Mirror(Vec2 p) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -51,6 +55,7 @@ class DesktopWindow {
   int width_ = 0;
   int height_ = 0;
   bool mouseHeld_ = false;
+  bool pinching_ = false;
   bool sdlStarted_ = false;
 };
 

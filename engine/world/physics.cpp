@@ -1,7 +1,9 @@
 #include "engine/world/physics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -65,27 +67,64 @@ bool MayCross(const Mat4& toWorld, const BoxCollider& box, const Ray& ray) {
   return std::fabs(ray.origin.x - c.x) <= ex && std::fabs(ray.origin.y - c.y) <= ey;
 }
 
+// parent × the transform's own placement; unturned placements (nearly all on a map) skip the
+// full product.
+Mat4 Compose(const Mat4& parent, const Transform& t) {
+  if (!(t.localEulerAngles() == Vec3{})) return parent * t.LocalMatrix();
+  const Vec3 s = t.localScale(), p = t.localPosition();
+  Mat4 r;
+  for (int row = 0; row < 4; ++row) {
+    r.m[0][row] = parent.m[0][row] * s.x;
+    r.m[1][row] = parent.m[1][row] * s.y;
+    r.m[2][row] = parent.m[2][row] * s.z;
+    r.m[3][row] = parent.m[0][row] * p.x + parent.m[1][row] * p.y + parent.m[2][row] * p.z +
+                  parent.m[3][row];
+  }
+  return r;
+}
+
+// World placements along the last collider's chain of parents, root first: colliders that
+// share parents (the items of one map) reuse their work. Valid for one ray test only.
+class ChainCache {
+ public:
+  void Clear() {
+    chain_.clear();
+    world_.clear();
+  }
+  Mat4 WorldOf(const Transform* t) {
+    scratch_.clear();
+    for (const Transform* p = t; p; p = p->parent()) scratch_.push_back(p);
+    std::reverse(scratch_.begin(), scratch_.end());
+    size_t common = 0;
+    while (common < scratch_.size() && common < chain_.size() && chain_[common] == scratch_[common])
+      ++common;
+    chain_.resize(common);
+    world_.resize(common);
+    for (size_t i = common; i < scratch_.size(); ++i) {
+      world_.push_back(Compose(i ? world_[i - 1] : Mat4::Identity(), *scratch_[i]));
+      chain_.push_back(scratch_[i]);
+    }
+    return world_.back();
+  }
+
+ private:
+  std::vector<const Transform*> chain_, scratch_;
+  std::vector<Mat4> world_;
+};
+
 }  // namespace
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask) {
   hit = RaycastHit{};
   if (!(maxDistance >= 0)) return false;
-  // Siblings share their parent's placement; work it out once for a run of them.
-  const Transform* lastParent = nullptr;
-  Mat4 parentWorld = Mat4::Identity();
+  static ChainCache placements;
+  placements.Clear();
   bool found = false;
   for (BoxCollider* box : BoxCollider::Live()) {
     if (!box->IsAlive()) continue;
-    GameObject* go = box->gameObject();
-    const int32_t layer = go->layer();
+    const int32_t layer = box->gameObject()->layer();
     if (layer < 0 || layer > 31 || !(static_cast<uint32_t>(layerMask) >> layer & 1u)) continue;
-    const Transform* t = box->transform();
-    const Transform* parent = t->parent();
-    if (parent != lastParent || !parent) {
-      parentWorld = parent ? parent->LocalToWorldMatrix() : Mat4::Identity();
-      lastParent = parent;
-    }
-    const Mat4 toWorld = parentWorld * t->LocalMatrix();
+    const Mat4 toWorld = placements.WorldOf(box->transform());
     if (!MayCross(toWorld, *box, ray)) continue;
     float distance = 0;
     if (!EnterBox(toWorld, *box, ray, distance) || distance > maxDistance) continue;
