@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/content/asset_bundle.h"
 #include "engine/data/json.h"
@@ -63,6 +65,55 @@ Shot ReadShot(const fs::path& path) {
   shot.rgba.assign(px, px + static_cast<size_t>(shot.w) * shot.h * 4);
   stbi_image_free(px);
   return shot;
+}
+
+// The first map's layout (the tutorial variant) and item pictures, read from the packaged world.
+std::shared_ptr<engine::AssetBundle> Packed(const std::string& file) {
+  for (const auto& e : fs::recursive_directory_iterator(Game().parent_path() / "packaged"))
+    if (e.path().filename() == file) return engine::AssetBundle::LoadFromFile(e.path().string());
+  return nullptr;
+}
+const game::MapLevelData& Layout() {
+  static const game::MapLevelData layout = [] {
+    auto bundle = Packed("assets.world.layouts.tutorial_map01_find_a.json.ab");
+    auto text =
+        bundle ? bundle->LoadAsset<engine::TextAsset>("Tutorial_Map01_Find_A.json") : nullptr;
+    auto read = text ? engine::ReadJson<game::MapLevelData>(text->text()) : std::nullopt;
+    return read ? *read : game::MapLevelData{};
+  }();
+  return layout;
+}
+// Of the layout's items a camera at `at` with view size `size` puts well inside the picture,
+// how many there are and how many show their own picture's centre colour.
+std::pair<int, int> ItemsShown(const Shot& picture, engine::Vec2 at, float size) {
+  auto bundle = Packed("assets.world.items.map01_finditems_tutorial.ab");
+  auto atlas = bundle
+                   ? bundle->LoadAsset<engine::SpriteAtlas>("Map01_FindItems_Tutorial.spriteatlas")
+                   : nullptr;
+  EXPECT_TRUE(atlas && Layout().MapAndCamInfo);
+  if (!atlas) return {0, 0};
+  const int w = picture.w, h = picture.h;
+  const float pixelsPerUnit = static_cast<float>(h) / (2 * size);
+  int inView = 0, shown = 0;
+  for (const game::MapItemInfo& item : Layout().ItemsList) {
+    const float sx = (item.posAndrota.x - at.x) * pixelsPerUnit + w / 2.0f;
+    const float sy = h / 2.0f - (item.posAndrota.y - at.y) * pixelsPerUnit;
+    if (sx < 40 || sy < 40 || sx > w - 40 || sy > h - 40) continue;
+    auto sprite = atlas->GetSprite(item.itemName);
+    EXPECT_TRUE(sprite) << item.itemName;
+    if (!sprite) continue;
+    // The picture's centre pixel stays at the item's place however the item is turned.
+    const engine::Color32 want =
+        sprite->texture->GetPixel(static_cast<int32_t>(sprite->rect.x + sprite->rect.width / 2),
+                                  static_cast<int32_t>(sprite->rect.y + sprite->rect.height / 2));
+    if (want.a < 255) continue;
+    ++inView;
+    const unsigned char* got = picture.At(static_cast<int>(sx), static_cast<int>(sy));
+    const int diff =
+        std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b);
+    if (diff < 60) ++shown;
+  }
+  return {inView, shown};
 }
 
 class CommandLine : public testing::Test {
@@ -182,43 +233,24 @@ TEST_F(CommandLine, AMapRunPhotographsTheMapAndTheItemsWhereTheLayoutPutsThem) {
   EXPECT_GT(colours.size(), 3000u);
   EXPECT_GT(std::sqrt(squares / (w * h) - mean * mean), 12);  // not one flat colour
 
-  // The layout and the item pictures, read from the packaged world.
-  auto packed = [](const std::string& file) {
-    for (const auto& e : fs::recursive_directory_iterator(Game().parent_path() / "packaged"))
-      if (e.path().filename() == file) return engine::AssetBundle::LoadFromFile(e.path().string());
-    return std::shared_ptr<engine::AssetBundle>();
-  };
-  auto layoutBundle = packed("assets.world.layouts.tutorial_map01_find_a.json.ab");
-  auto itemsBundle = packed("assets.world.items.map01_finditems_tutorial.ab");
-  ASSERT_TRUE(layoutBundle && itemsBundle);
-  auto text = layoutBundle->LoadAsset<engine::TextAsset>("Tutorial_Map01_Find_A.json");
-  auto atlas = itemsBundle->LoadAsset<engine::SpriteAtlas>("Map01_FindItems_Tutorial.spriteatlas");
-  ASSERT_TRUE(text && atlas);
-  const auto layout = engine::ReadJson<game::MapLevelData>(text->text());
-  ASSERT_TRUE(layout && layout->MapAndCamInfo);
-  const auto& camera = *layout->MapAndCamInfo;
-  const float pixelsPerUnit = static_cast<float>(h) / (2 * camera.CamSize);
-  int inView = 0, shown = 0;
-  for (const game::MapItemInfo& item : layout->ItemsList) {
-    const float sx = (item.posAndrota.x - camera.CamPos.x) * pixelsPerUnit + w / 2.0f;
-    const float sy = h / 2.0f - (item.posAndrota.y - camera.CamPos.y) * pixelsPerUnit;
-    if (sx < 40 || sy < 40 || sx > w - 40 || sy > h - 40) continue;
-    auto sprite = atlas->GetSprite(item.itemName);
-    ASSERT_TRUE(sprite) << item.itemName;
-    // The picture's centre pixel stays at the item's place however the item is turned.
-    const engine::Color32 want =
-        sprite->texture->GetPixel(static_cast<int32_t>(sprite->rect.x + sprite->rect.width / 2),
-                                  static_cast<int32_t>(sprite->rect.y + sprite->rect.height / 2));
-    if (want.a < 255) continue;
-    ++inView;
-    const unsigned char* got = picture.At(static_cast<int>(sx), static_cast<int>(sy));
-    const int diff =
-        std::abs(got[0] - want.r) + std::abs(got[1] - want.g) + std::abs(got[2] - want.b);
-    if (diff < 60) ++shown;
-  }
+  const auto& camera = *Layout().MapAndCamInfo;
+  const auto [inView, shown] =
+      ItemsShown(picture, {camera.CamPos.x, camera.CamPos.y}, camera.CamSize);
   EXPECT_GE(inView, 5);
   // A scenery part in front may hide the odd item.
   EXPECT_GE(shown * 10, inView * 7) << shown << " of " << inView;
+}
+
+// The same map after the camera glided to the bottom-left area's middle, zoomed in to 4.5 as
+// the magnifier does: the items there stand larger, where the new view puts them.
+TEST_F(CommandLine, AGlideMovesAndZoomsTheMapCamera) {
+  const Shot picture = RunAndShoot("--frames 140 --map 1 --glide 10.8,16.8,4.5");
+  ASSERT_FALSE(picture.rgba.empty());
+  const auto [inView, shown] = ItemsShown(picture, {10.8f, 16.8f}, 4.5f);
+  EXPECT_GE(inView, 2);
+  EXPECT_GE(shown * 10, inView * 7) << shown << " of " << inView;
+  EXPECT_EQ(RunGame("--headless --frames 1 --map 1 --glide 1,2", work.path() / "bad.txt"), 2);
+  EXPECT_NE(Read(work.path() / "bad.txt").find("--glide needs X,Y,SIZE"), std::string::npos);
 }
 
 }  // namespace
