@@ -104,7 +104,7 @@ bool CameraController::IsCatLevel() const {
 
 std::pair<Vec3, Vec3> CameraController::OpenArea() const {
   if (OpenAreaHook) return OpenAreaHook();
-  GameHooks::Missing("CameraController::OpenAreaHook");
+  if (MapController* map = MapController::Instance()) return {map->MinAreaPos, map->MaxAreaPos};
   return {Vec3{}, IsCatLevel() ? kCatMapMax : kMapMax};
 }
 
@@ -490,8 +490,8 @@ void CameraController::OnSelectItem(engine::Transform* item) {
   if (!found) return;
   if (FindItemHook)
     FindItemHook(found);
-  else
-    GameHooks::Missing("CameraController::FindItemHook");
+  else if (MapController* map = MapController::Instance())
+    map->FindItem(found);
 }
 
 // ---- scripted moves ----

@@ -91,12 +91,13 @@ class CameraController : public SingletonScene<CameraController> {
   void SetMoveLerpFlag(bool value) { mMoveLerpFlag = value; }
   float MaxTimeSpeed() const { return mMaxTimeSpeed; }
 
-  // Seams to the parts other work builds; each says once that it is missing and falls back
-  // as written. The open rectangle (`MapController.MinAreaPos`, `MaxAreaPos`): the whole map.
+  // Stand-ins a test or tool sets in place of the map's open rectangle and its find; unset,
+  // the scene's MapController answers (without one: the whole map, and a tap finds nothing).
   static inline engine::Resettable<std::function<std::pair<engine::Vec3, engine::Vec3>()>>
       OpenAreaHook;
-  // A tap on an item (`MapController.FindItem`): nothing.
   static inline engine::Resettable<std::function<void(Item*)>> FindItemHook;
+  // Seams to the level screen, which other work builds; each says once that it is missing and
+  // falls back as written.
   // A tap on the background (`UIGamePlay.ShowMiss`): nothing.
   static inline engine::Resettable<std::function<void(engine::Vec3)>> ShowMissHook;
   // The level screen's bottom panel height (`UIGamePlay.BottomUIHeigh`): 340.

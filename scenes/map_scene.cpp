@@ -143,6 +143,25 @@ void MapScene::LinkMap() {
     if (MapController* map = MapController::Instance())
       map->SetAllLimitMissionItems(isshow, CheckInView);
   };
+  // The map moves and asks the scene's camera controller.
+  MapCameraCalls& camera = *MapLinks::Camera;
+  camera.CameraMoveToPos = [](engine::Vec3 pos, bool viewmin, float movetime, float minviewsize) {
+    if (CameraController* c = CameraController::Instance())
+      c->CameraMoveToPos(pos, viewmin, movetime, minviewsize);
+  };
+  camera.UpdateUnlockMap = [] {
+    if (CameraController* c = CameraController::Instance()) c->UpdateUnlockMap();
+  };
+  camera.GrayMapScale = [](float timevalue, std::function<void()> OnComplete) {
+    if (CameraController* c = CameraController::Instance())
+      c->GrayMapScale(timevalue, std::move(OnComplete));
+    else if (OnComplete)
+      OnComplete();
+  };
+  camera.MapCamera = []() -> engine::Camera* {
+    CameraController* c = CameraController::Instance();
+    return c ? c->MapCamera.Get() : nullptr;
+  };
 }
 
 void MapScene::PlaceMap(engine::GameObject& object) {

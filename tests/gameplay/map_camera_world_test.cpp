@@ -100,4 +100,21 @@ TEST_F(MapCameraWorldTest, TapsOnTheFirstMapFindItemsAndMissBesideThem) {
   EXPECT_TRUE(console->Lines(engine::LogChannel::Error).empty());
 }
 
+TEST_F(MapCameraWorldTest, WithoutAStandInATapIsTheMapsOwnFind) {
+  game::LevelData& first = *game::DataManager::GetLevelDataList().front();
+  ASSERT_TRUE(LoadLevel(first, game::GameType::Find));
+  CameraController::FindItemHook = nullptr;
+  camera->OpenMapCamera();
+  Frames(1);
+  // The camera keeps to the map's open rectangle, not to the whole map.
+  const Vec3 open = map->MaxAreaPos - map->MinAreaPos;
+  EXPECT_LT(open.x * open.y, 43.2f * 67.2f);
+  engine::GameObject* item = ItemInView();
+  ASSERT_NE(item, nullptr);
+  const int32_t before = map->AllFindCount;
+  Tap(camera->GetMapWorldToScreenPoint(item->transform()->position()));
+  EXPECT_EQ(map->AllFindCount, before + 1);
+  EXPECT_TRUE(taps.empty());
+}
+
 }  // namespace
