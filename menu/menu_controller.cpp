@@ -4,11 +4,15 @@
 #include <cmath>
 
 #include "content/sound_manager.h"
+#include "engine/anim/tweens.h"
 #include "engine/core/time.h"
 #include "features/mission_controller.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
 #include "interface/nested_scroll_rect.h"
+#include "gameplay/director_hooks.h"
+#include "interface/game_hooks.h"
+#include "interface/ui_effect_manager.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_btn_item.h"
 #include "menu/ui_setting.h"
@@ -120,6 +124,7 @@ void MenuController::Awake() {
     ChangeSize(size, true);
     UpdateBottomHeight();
   });
+  InstallDirectorHooks();
 }
 
 void MenuController::OnDestroy() {
@@ -127,6 +132,15 @@ void MenuController::OnDestroy() {
   UIManager::OnBackKeyUnclaimed().RemoveListener(backListener_);
   UIManager::OnRelayout().RemoveListener(relayoutListener_);
   NestedScrollRect::OnMenuSwipe().RemoveListener(swipeListener_);
+  if (Instance() == this) {
+    DirectorHooks::SetMenuGroup = nullptr;
+    DirectorHooks::ForceSwitchToMenu = nullptr;
+    DirectorHooks::UpdateMissionTips = nullptr;
+    DirectorHooks::MenuUpdateCoinWithTime = nullptr;
+    DirectorHooks::MenuCoinIconPos = nullptr;
+    GameHooks::MenuShowGetCoinEffect = nullptr;
+  }
+  coinRoll_.Kill();
   SingletonScene<MenuController>::OnDestroy();
 }
 
@@ -215,6 +229,7 @@ void MenuController::BindBars(engine::GameObject* top, engine::GameObject* botto
       SettingBtn = go->GetComponent<engine::Button>();
     if (engine::GameObject* go = top->FindDeep("CoinText"))
       CoinText = go->GetComponent<engine::Text>();
+    if (engine::GameObject* go = top->FindDeep("CoinIcon")) coinIconTrans = go->transform();
     if (engine::GameObject* go = top->FindDeep("MissionBtn"))
       MissionGroup = go->GetComponent<engine::CanvasGroup>();
     if (engine::GameObject* go = top->FindDeep("MissionTips"))
@@ -230,7 +245,66 @@ void MenuController::Start() {
         if (auto* settings = manager->GetPanel<UISetting>("SettingPanel"))
           settings->ShowUI(nullptr);
     });
-  if (CoinText) CoinText->SetText(std::to_string(UserInfor::Coin()));
+  ShowCoins(UserInfor::Coin());
+}
+
+// ---- coins ----
+
+void MenuController::ShowCoins(int64_t coins) {
+  if (CoinText) CoinText->SetText(std::to_string(coins));
+}
+
+void MenuController::UpdateCoinWithTime(int64_t currentCoin, int64_t targetCoin, float time,
+                                        float delaytime) {
+  coinRoll_.Kill();
+  if (delaytime <= 0 && time <= 0) {
+    ShowCoins(targetCoin);
+    return;
+  }
+  ShowCoins(currentCoin);
+  // The last step shows the target exactly; a negative duration rolls at once.
+  auto step = [this](float value) { ShowCoins(static_cast<int64_t>(std::llround(value))); };
+  coinRoll_ = Tools::TimeValueLinerChange(step, static_cast<float>(currentCoin),
+                                          static_cast<float>(targetCoin), std::max(0.0f, time),
+                                          [this, targetCoin] { ShowCoins(targetCoin); });
+  coinRoll_.SetTarget(this);
+  if (delaytime > 0) coinRoll_.SetDelay(delaytime);
+}
+
+void MenuController::ShowGetCoinEffect(engine::ParticleSystem* getCoinEffect) {
+  engine::Transform* icon = coinIconTrans.Get();
+  if (!getCoinEffect || !icon) return;
+  if (UIEffectManager* fx = UIEffectManager::Instance())
+    getCoinEffect->transform()->SetPosition(fx->GetUIPosByUICamera(icon->position()));
+  getCoinEffect->main.duration = 0.8f;
+  getCoinEffect->Play();
+  engine::Tweens::Kill(icon);
+  icon->SetLocalScale({1, 1, 1});
+  engine::Tweens::Scale(icon, 0.8f, 0.8f).SetEase(CoinCurve).SetDelay(getCoinEffect->startDelay());
+}
+
+void MenuController::InstallDirectorHooks() {
+  DirectorHooks::SetMenuGroup = [](bool state, bool setLaststate) {
+    if (MenuController* menu = Instance()) menu->SetMenuGroup(state, setLaststate);
+  };
+  DirectorHooks::ForceSwitchToMenu = [](MENUBTN type, const std::string& reason,
+                                        std::function<void()> done, bool immediately) {
+    if (MenuController* menu = Instance())
+      menu->ForceSwitchToMenu(type, reason, std::move(done), immediately);
+  };
+  DirectorHooks::UpdateMissionTips = [] {
+    if (MenuController* menu = Instance()) menu->UpdateMissionTips();
+  };
+  DirectorHooks::MenuUpdateCoinWithTime = [](int64_t from, int64_t to, float time, float delay) {
+    if (MenuController* menu = Instance()) menu->UpdateCoinWithTime(from, to, time, delay);
+  };
+  DirectorHooks::MenuCoinIconPos = [] {
+    MenuController* menu = Instance();
+    return menu && menu->coinIconTrans ? menu->coinIconTrans->position() : engine::Vec3{};
+  };
+  GameHooks::MenuShowGetCoinEffect = [](engine::ParticleSystem* ps) {
+    if (MenuController* menu = Instance()) menu->ShowGetCoinEffect(ps);
+  };
 }
 
 void MenuController::UpdateUnlockMenu(MENUBTN type) {

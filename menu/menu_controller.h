@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/anim/tween.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/world/particle_system.h"
 #include "foundation/game_define.h"
 #include "foundation/singleton.h"
 
@@ -46,6 +48,10 @@ class MenuController : public SingletonScene<MenuController> {
   // Hides the lock hints of every bottom button but the one of `type`.
   void UpdateUnlockMenu(MENUBTN type);
   void UpdateMissionTips();
+  // Coins: the counter rolls from currentCoin to targetCoin over `time` seconds after
+  // `delaytime` (at once when it is 0 or less); the particles of a payment at the counter.
+  void UpdateCoinWithTime(int64_t currentCoin, int64_t targetCoin, float time, float delaytime);
+  void ShowGetCoinEffect(engine::ParticleSystem* getCoinEffect);
   void ClickSystemBackBtn();
   // Clicks: allowed when no lock is held and the panel stack lets the menu switch.
   bool CanClick() const;
@@ -75,6 +81,11 @@ class MenuController : public SingletonScene<MenuController> {
   std::vector<engine::Ref<MenuBtnItem>> BtmBtnList;
   engine::Ref<engine::Button> SettingBtn;
   engine::Ref<engine::Text> CoinText;
+  // The coin counter's icon, where coins paid outside a level land.
+  engine::Ref<engine::Transform> coinIconTrans;
+  // Scale of the coin icon over a payment's pulse (0: at rest, 1: the full 0.8).
+  engine::AnimationCurve CoinCurve =
+      engine::AnimationCurve(std::vector<engine::Keyframe>{{0, 0}, {0.5f, 1}, {1, 0}});
   float minContentPosX = 0;
   float maxContentPosX = 0;
   float curSliderValue = 0.5f;
@@ -98,11 +109,14 @@ class MenuController : public SingletonScene<MenuController> {
  private:
   void MoveToMenu(float target, std::function<void()> callback, bool immediately);
   void UpdateSliderBarAndScroll(float value);
+  void ShowCoins(int64_t coins);
+  void InstallDirectorHooks();
 
   int missionsListener_ = 0;
   int backListener_ = 0;
   int relayoutListener_ = 0;
   int swipeListener_ = 0;
+  engine::Tween coinRoll_;
 };
 
 }  // namespace game

@@ -48,6 +48,7 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
   manager->panelDefs = GameTable::Panels();
   manager->startSteps = GameTable::StartSteps();
   manager->canShowBanner = GameTable::CanShowBanner;
+  manager->gameStart = GameTable::GameStart;
   UIFakeLoading::waitForCaller = !finishStartUp;
   for (int i = 0; i < 6; ++i) {
     std::string name(ToString(static_cast<UIGroupType>(i)));

@@ -159,4 +159,8 @@ std::vector<std::function<void()>> GameTable::StartSteps() {
 
 bool GameTable::CanShowBanner() { return GameManager::CanShowBanner(); }
 
+void GameTable::GameStart() {
+  if (GameManager* director = GameManager::Instance()) director->GameStart();
+}
+
 }  // namespace game

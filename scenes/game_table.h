@@ -29,6 +29,8 @@ class GameTable {
   // The controllers' start steps, by order (equal orders keep table order).
   static std::vector<std::function<void()>> StartSteps();
   static bool CanShowBanner();
+  // The director's start of the home: the new player's first level or the pop-up chain.
+  static void GameStart();
 };
 
 }  // namespace game

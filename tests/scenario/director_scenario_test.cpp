@@ -1,0 +1,315 @@
+// The game director drives the whole game headless on the demo world: a new player's first
+// launch goes straight into level 1 behind the cloud; a returning player gets the start-up
+// pop-ups one after another; a finished level ends once and the way home shows the menu again;
+// a replay and the next level load behind the cloud; a map that cannot load ends on the home
+// page with a message; and coins paid before a focus loss survive the process being killed.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/resources_manager.h"
+#include "content/update/file_update_helper.h"
+#include "engine/core/time.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
+#include "engine/host/host.h"
+#include "engine/host/scripted_host.h"
+#include "engine/input/input_driver.h"
+#include "engine/present/window.h"
+#include "engine/ui/text.h"
+#include "features/mission_controller.h"
+#include "foundation/data_manager.h"
+#include "foundation/prefs_constant_var.h"
+#include "foundation/reward_item.h"
+#include "foundation/table_rows_levels.h"
+#include "foundation/user_infor.h"
+#include "gameplay/director_hooks.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/map_controller.h"
+#include "interface/ui_cloud.h"
+#include "interface/ui_manager.h"
+#include "interface/ui_tips.h"
+#include "interface/ui_upgrade.h"
+#include "menu/menu_controller.h"
+#include "scenes/game_scene.h"
+#include "tests/support/killed_child.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/store_fixture.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace testing_support {
+namespace {
+
+using game::DirectorHooks;
+using game::GameManager;
+using game::GameState;
+using game::GameType;
+using game::MapLoadState;
+using game::PrefsConstantVar;
+using game::UserInfor;
+
+constexpr int kW = 540, kH = 960;
+
+class DirectorScenario : public WithStore<UiTest> {
+ protected:
+  void SetUp() override {
+    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
+    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
+      GTEST_SKIP() << "no packaged content";
+    engine::Files::SetPackagedFolder(packaged);
+    WithStore::SetUp();
+    ASSERT_TRUE(window.OpenOffscreen(kW, kH));
+    host = std::make_shared<engine::ScriptedHost>();
+    host->SetAnswer("CheckNetworkAccess", 1);
+    engine::Host::Install(host);
+    game::FileUpdateHelper::versionUpdate = 2;
+    game::DataManager::ClearAllData();
+    game::DataManager::InitData(nullptr);
+    bool ready = false;
+    game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
+    ASSERT_TRUE(Pump([&] { return ready; }, 600));
+  }
+  void TearDown() override {
+    engine::InputDriver::Clear();
+    game::DataManager::ClearAllData();
+    WithStore::TearDown();
+  }
+
+  // A player who has played before, at this progress.
+  void Returning(int32_t level) {
+    prefs().SetValueBool(PrefsConstantVar::Tutorial, false, true);
+    UserInfor::SetLevel(level);
+  }
+  // The game scene as the start-up scene hands over to it; `beforeStart` runs while the
+  // loading overlay still fills its bar.
+  void Boot(const std::function<void()>& beforeStart = nullptr) {
+    game::GameScene::Register();
+    ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
+    Frames(5);
+    director = GameManager::Instance();
+    map = game::MapController::Instance();
+    manager = game::UIManager::Instance();
+    ASSERT_TRUE(director && map && manager);
+    cloud = dynamic_cast<game::UICloud*>(manager->ui_cloud.Get());
+    if (beforeStart) beforeStart();
+    Frames(110);  // the overlay reaches 100 % and the director's start runs
+  }
+  bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  bool CloudUp() const {
+    return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
+           cloud->CurGroup->alpha > 0;
+  }
+  // In a level with its map loaded and the cloud gone.
+  bool Playing() const {
+    return director->CurrentGameState() == GameState::InGame &&
+           map->LoadState() == MapLoadState::Loaded && !CloudUp();
+  }
+  bool MenuShown() const {
+    auto* menu = game::MenuController::Instance();
+    return menu && menu->CurGroup && menu->CurGroup->alpha > 0.99f;
+  }
+  Picture Shot(const char* name) { return testing_support::Shot(window, name); }
+
+  std::shared_ptr<engine::ScriptedHost> host;
+  engine::DesktopWindow window;
+  GameManager* director = nullptr;
+  game::MapController* map = nullptr;
+  game::UIManager* manager = nullptr;
+  game::UICloud* cloud = nullptr;
+};
+
+TEST_F(DirectorScenario, ANewPlayerGoesStraightIntoLevelOne) {
+  int bonus = 0;
+  DirectorHooks::DailyBonusShowUI = [&](std::function<void()>) { ++bonus; };
+  Boot();
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  EXPECT_EQ(director->curGameType, GameType::Find);
+  ASSERT_TRUE(director->curLevelData);
+  EXPECT_EQ(director->curLevelData->ID, director->GetLevelID(1));
+  EXPECT_GT(map->AllCount, 0);
+  EXPECT_FALSE(MenuShown());
+  // The starter set, and no pop-up of the chain at this launch; the permission waits for the
+  // end of the level.
+  EXPECT_EQ(UserInfor::Magnifier(), 3);
+  EXPECT_EQ(UserInfor::Compass(), 1);
+  EXPECT_EQ(UserInfor::Coin(), 0);
+  EXPECT_TRUE(director->needShowPermission);
+  EXPECT_EQ(host->CallCount("requestPermission"), 0u);
+  EXPECT_EQ(bonus, 0);
+  EXPECT_TRUE(director->isFinishStart());
+  // Play has started: the level's record is kept.
+  ASSERT_TRUE(game::LevelController::Instance()->curProgressData);
+  const Picture p = Shot("director_level1");
+  EXPECT_FALSE(p.rgba.empty());
+}
+
+TEST_F(DirectorScenario, AReturningPlayerGetsThePopUpsInTheirOrder) {
+  Returning(3);
+  host->SetAnswer("getPermissionState", 1);
+  game::FileUpdateHelper::versionUpdate = 1;  // a newer version exists: the prompt can close
+  std::vector<std::string> order;
+  std::function<void()> closeBonus, closeMissions;
+  Boot([&] {
+    DirectorHooks::DailyBonusShowUI = [&](std::function<void()> closed) {
+      order.push_back("bonus");
+      closeBonus = std::move(closed);
+    };
+    DirectorHooks::ShowMissionUI = [&](std::function<void()> closed) {
+      order.push_back("missions");
+      closeMissions = std::move(closed);
+    };
+    DirectorHooks::GetFirstNewOpenEvent = [] {
+      auto event = std::make_shared<game::EventData>(*game::DataManager::GetEventDataById("1"));
+      event->curTime = std::make_shared<game::EventTimeTriggerData>();
+      event->curTime->StartTime = "01/01/2000 00:00:00";
+      event->curTime->EndTime = "31/12/2099 23:59:59";
+      return event;
+    };
+    DirectorHooks::EventPopShowUI = [&](const game::EventData&) { order.push_back("invite"); };
+    auto* missions = game::MissionController::Instance();
+    ASSERT_TRUE(missions && missions->curSaveData);
+    missions->curSaveData->AutoShowPop = 1;
+  });
+  // The permission request comes 0.2 s after the start, the upgrade prompt with it.
+  game::UIUpgrade* upgrade = manager->ui_upgrade();
+  ASSERT_TRUE(Pump([&] { return upgrade->gameObject()->activeInHierarchy(); }, 60));
+  EXPECT_EQ(host->CallCount("requestPermission"), 1u);
+  EXPECT_TRUE(order.empty());
+  Frames(60);
+  Shot("director_upgrade");
+  engine::InputDriver::KeyTap(engine::KeyCode::Escape);  // "later"
+  ASSERT_TRUE(Pump([&] { return !order.empty(); }, 120));
+  EXPECT_EQ(order, std::vector<std::string>{"bonus"});
+  closeBonus();
+  EXPECT_EQ(order, (std::vector<std::string>{"bonus", "missions"}));
+  closeMissions();
+  EXPECT_EQ(order, (std::vector<std::string>{"bonus", "missions", "invite"}));
+  EXPECT_FALSE(prefs().GetValueString(PrefsConstantVar::EventPopTime, "").empty());
+  EXPECT_EQ(director->CurrentGameState(), GameState::Home);
+  EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(DirectorScenario, AFinishedLevelEndsOnceAndTheWayHomeShowsTheMenu) {
+  int results = 0, bonus = 0;
+  DirectorHooks::ShowResult = [&](const game::LevelData* level, GameType type) {
+    ++results;
+    EXPECT_EQ(type, GameType::Find);
+    EXPECT_TRUE(level && level->ID == director->GetLevelID(1));
+  };
+  DirectorHooks::DailyBonusShowUI = [&](std::function<void()>) { ++bonus; };
+  Boot();
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  Frames(30);
+  director->GameFinished(0);
+  director->GameFinished(0);
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
+
+  director->BackToHome(GameType::Find);
+  EXPECT_EQ(director->CurrentGameState(), GameState::Home);
+  EXPECT_NE(map->LoadState(), MapLoadState::Loaded);
+  EXPECT_TRUE(map->AllItems.empty());
+  EXPECT_TRUE(MenuShown());
+  // After the first tutorial level the permission is asked 0.2 s later, then the chain.
+  EXPECT_EQ(host->CallCount("requestPermission"), 0u);
+  EXPECT_EQ(bonus, 0);
+  Frames(15);
+  EXPECT_EQ(host->CallCount("requestPermission"), 1u);
+  EXPECT_EQ(bonus, 1);
+  EXPECT_FALSE(director->needShowPermission);
+  Frames(30);
+  Shot("director_home_after_level");
+}
+
+TEST_F(DirectorScenario, AReplayAndTheNextLevelLoadBehindTheCloud) {
+  Boot();
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  DirectorHooks::ShowResult = [](const game::LevelData*, GameType) {};
+  const int32_t first = director->curLevelData->ID;
+
+  // Each frame until play resumes: the old map goes and the new one loads only while the cloud
+  // covers the screen.
+  auto reloadBehindTheCloud = [&](const std::function<void()>& start) {
+    director->GameFinished(0);
+    start();
+    bool sawUnload = false, unloadUncovered = false;
+    for (int i = 0; i < 3000 && !(sawUnload && Playing()); ++i) {
+      Frames(1);
+      if (map->LoadState() != MapLoadState::Loaded) {
+        sawUnload = true;
+        if (!CloudUp()) unloadUncovered = true;
+      }
+    }
+    EXPECT_TRUE(sawUnload);
+    EXPECT_FALSE(unloadUncovered);
+    EXPECT_TRUE(Playing());
+  };
+  reloadBehindTheCloud([&] { director->ReStartGameCurLevel(GameType::Find, false, false); });
+  EXPECT_EQ(director->curLevelData->ID, first);
+
+  UserInfor::SetLevel(2);  // the result screen has counted the level
+  reloadBehindTheCloud([&] { director->StartGameNextLevel(); });
+  EXPECT_EQ(director->curGameType, GameType::Find);
+  EXPECT_EQ(director->curLevelData->ID, director->GetLevelID(2));
+  EXPECT_NE(director->curLevelData->ID, first);
+  // The next level consumed the owed permission request.
+  EXPECT_EQ(host->CallCount("requestPermission"), 1u);
+  Shot("director_level2");
+}
+
+TEST_F(DirectorScenario, AMapThatCannotLoadEndsOnTheHomePageWithAMessage) {
+  Returning(3);
+  DirectorHooks::DailyBonusShowUI = [](std::function<void()>) {};
+  Boot();
+  ASSERT_EQ(director->CurrentGameState(), GameState::Home);
+  auto broken = std::make_shared<game::LevelData>(*game::DataManager::GetLevelDataByID(2));
+  broken->mMapAsset = "NoSuch_Map";
+  director->StartLevel(broken, false);
+  ASSERT_TRUE(Pump([&] { return director->CurrentGameState() == GameState::Home && !CloudUp(); }));
+  EXPECT_TRUE(console->ContainsSubstring("the level's map did not load"));
+  EXPECT_TRUE(MenuShown());
+  auto* tips = manager->CachedPanel<game::UITips>("TipsPanel");
+  ASSERT_TRUE(tips);
+  EXPECT_TRUE(tips->gameObject()->activeInHierarchy());
+  EXPECT_EQ(tips->mainText->text(), "This map could not be opened. Please try again later.");
+  Frames(30);
+  Shot("director_map_failed");
+  // Its button, tapped where the player sees it, closes it on the home page.
+  ASSERT_TRUE(ui.TapObject(tips->buttonSingle->gameObject()));
+  Frames(60);
+  EXPECT_FALSE(tips->gameObject()->activeInHierarchy() && tips->CurGroup->alpha > 0);
+  EXPECT_EQ(director->CurrentGameState(), GameState::Home);
+}
+
+TEST_F(DirectorScenario, CoinsPaidBeforeAFocusLossSurviveAKilledProcess) {
+  Returning(3);
+  DirectorHooks::DailyBonusShowUI = [](std::function<void()>) {};
+  Boot();
+  UserInfor::SetCoin(10);
+  Frames(2);  // committed
+  for (bool focusLost : {true, false}) {
+    InKilledChild([&] {
+      director->GetReward({game::RewardItem("1001", 100)}, {}, nullptr, nullptr, "test", false,
+                          false);
+      if (focusLost) rt().SendFocus(false);
+    });
+    // What the disk holds now, as the next launch would read it.
+    engine::KeyValueStore stored(engine::KeyValueStore::Shared().File());
+    EXPECT_EQ(stored.GetInt(PrefsConstantVar::Coin, -1), focusLost ? 110 : 10) << focusLost;
+  }
+}
+
+}  // namespace
+}  // namespace testing_support
