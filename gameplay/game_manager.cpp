@@ -7,6 +7,7 @@
 #include "content/picture_manager.h"
 #include "content/resources_manager.h"
 #include "engine/core/time.h"
+#include "engine/world/camera.h"
 #include "foundation/data_manager.h"
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
@@ -255,7 +256,7 @@ engine::Routine GameManager::OpenLevelWhenReady(uint64_t serial, std::function<v
     GiveUpStart();
     co_return;
   }
-  DirectorHooks::Run(DirectorHooks::OpenMapCamera, "CameraController.OpenMapCamera");
+  OpenMapCamera();
   ShowGamePlay();
   UIManager::CloseCloud(std::move(afterCloud));
 }
@@ -290,9 +291,8 @@ void GameManager::GiveUpStart() {
   BackToHome(curGameType);
   if (UIManager* ui = UIManager::Instance())
     if (UITips* tips = ui->ui_tips())
-      tips->ShowUISingleButton("Map unavailable",
-                               "This map could not be opened. Please try again later.", "OK",
-                               nullptr);
+      tips->ShowUISingleButton("Oops", "This map could not be opened. Please try again later.",
+                               "OK", nullptr);
 }
 
 void GameManager::BeforeEventStart(const EventData& curEvent) {
@@ -506,6 +506,37 @@ void GameManager::ShowGamePlay() {
 void GameManager::CloseGamePlay() {
   if (UIManager* ui = UIManager::Instance())
     if (UIBase* panel = ui->CachedPanel<UIBase>("GamePlayPanel")) panel->CloseUI();
+}
+
+void GameManager::OpenMapCamera() {
+  if (DirectorHooks::Run(DirectorHooks::OpenMapCamera, "CameraController.OpenMapCamera")) return;
+  // Until the camera controller is there: the scene's map camera on the level's opening view,
+  // shown beneath the interface.
+  MapController* map = MapController::Instance();
+  engine::GameObject* mapCamera = engine::GameObject::FindInScenes("CameraController/MapCamera");
+  if (map && mapCamera && map->curMapAndCamInfo) {
+    const MapAndCameraInfo& info = *map->curMapAndCamInfo;
+    mapCamera->transform()->SetPosition({info.CamPos.x, info.CamPos.y, -10});
+    if (auto* camera = mapCamera->GetComponent<engine::Camera>())
+      camera->orthographicSize = info.CamSize;
+  }
+  SetMapCameraShown(true);
+}
+
+void GameManager::CloseMapCamera() {
+  if (!DirectorHooks::Run(DirectorHooks::SetMapCameraState, "CameraController.SetMapCameraState",
+                          false))
+    SetMapCameraShown(false);
+}
+
+void GameManager::SetMapCameraShown(bool shown) {
+  if (engine::GameObject* mapCamera =
+          engine::GameObject::FindInScenes("CameraController/MapCamera"))
+    if (auto* camera = mapCamera->GetComponent<engine::Camera>()) camera->SetEnabled(shown);
+  if (engine::GameObject* ui = engine::GameObject::FindInScenes("CameraController/UICamera"))
+    if (auto* camera = ui->GetComponent<engine::Camera>())
+      camera->clearFlags =
+          shown ? engine::CameraClearFlags::Depth : engine::CameraClearFlags::SolidColor;
 }
 
 void GameManager::StartPlay() {

@@ -212,6 +212,10 @@ class GameManager : public SingletonScene<GameManager> {
   void OnMapLoadFailed(uint64_t serial);
   // Closes the cloud, returns home and tells the player the map could not be opened.
   void GiveUpStart();
+  // The map camera: opened on the level's view, closed on the way home.
+  void OpenMapCamera();
+  void CloseMapCamera();
+  void SetMapCameraShown(bool shown);
   // The level screen, the play start and the records of a level's beginning.
   void ShowGamePlay();
   void CloseGamePlay();

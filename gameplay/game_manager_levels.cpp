@@ -110,7 +110,7 @@ void GameManager::RunReload(Reload reload) {
         isCloudHide = true;
         LoadMap(plan->load, serial, [this, plan] {
           isMapLoaded = true;
-          DirectorHooks::Run(DirectorHooks::OpenMapCamera, "CameraController.OpenMapCamera");
+          OpenMapCamera();
           ShowGamePlay();
           UIManager::CloseCloud(plan->afterCloud);
         });
@@ -370,7 +370,7 @@ void GameManager::BackToHome(GameType playgametype) {
   UnLoadMap();
   DirectorHooks::Run(DirectorHooks::SetMenuGroup, "MenuController.SetMenuGroup", true, false);
   CloseGamePlay();
-  DirectorHooks::Run(DirectorHooks::SetMapCameraState, "CameraController.SetMapCameraState", false);
+  CloseMapCamera();
   DirectorHooks::Run(DirectorHooks::UpdateMissionTips, "MenuController.UpdateMissionTips");
   GameState next = lastGameState;
   const bool toEventPage = playgametype == GameType::Event && lastGameState != GameState::Event;

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "content/content_registration.h"
 #include "content/resources_manager.h"
 #include "content/update/file_update_helper.h"
+#include "engine/content/world_registration.h"
 #include "engine/core/time.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
@@ -89,6 +91,8 @@ class DirectorScenario : public WithStore<UiTest> {
   // The game scene as the start-up scene hands over to it; `beforeStart` runs while the
   // loading overlay still fills its bar.
   void Boot(const std::function<void()>& beforeStart = nullptr) {
+    engine::RegisterWorldComponents();
+    game::RegisterContentComponents();
     game::GameScene::Register();
     ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
     Frames(5);
@@ -299,7 +303,7 @@ TEST_F(DirectorScenario, CoinsPaidBeforeAFocusLossSurviveAKilledProcess) {
   Boot();
   UserInfor::SetCoin(10);
   Frames(2);  // committed
-  for (bool focusLost : {true, false}) {
+  for (bool focusLost : {false, true}) {
     InKilledChild([&] {
       director->GetReward({game::RewardItem("1001", 100)}, {}, nullptr, nullptr, "test", false,
                           false);
