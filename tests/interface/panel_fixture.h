@@ -8,6 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/input/input_driver.h"
+#include "foundation/user_infor.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_top.h"
@@ -49,6 +50,8 @@ class PanelTest : public WithStore<UiTest> {
  protected:
   void SetUp() override {
     WithStore::SetUp();
+    // A player who has played before: the start-up ends on the home page.
+    game::UserInfor::SetLevel(2);
     RegisterTestPanels();
   }
   // The test builders last until the runtime's next reset.

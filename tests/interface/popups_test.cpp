@@ -33,6 +33,8 @@ class PopupsTest : public WithStore<UiTest> {
  protected:
   void SetUp() override {
     WithStore::SetUp();
+    // A player who has played before: the start-up ends on the home page.
+    game::UserInfor::SetLevel(2);
     host = std::make_shared<engine::ScriptedHost>();
     engine::Host::Install(host);
     game::GameScene::Register();

@@ -53,6 +53,8 @@ class CloudScenario : public WithStore<UiTest> {
  protected:
   void SetUp() override {
     WithStore::SetUp();
+    // A player who has played before: the start-up ends on the home page.
+    game::UserInfor::SetLevel(2);
     ASSERT_TRUE(window.OpenOffscreen(kW, kH));
     // A map bundle of 600 kB (that does not pack smaller) that only the server has.
     work.Write("assets/bundles.json", R"({"dataVersion": "7", "bundles": [

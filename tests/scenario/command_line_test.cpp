@@ -16,6 +16,7 @@
 
 #include "engine/content/asset_bundle.h"
 #include "engine/data/json.h"
+#include "engine/data/kv_store.h"
 #include "engine/world/sprite_atlas.h"
 #include "gameplay/map_level_data.h"
 #include "tests/support/temp_folder.h"
@@ -130,6 +131,13 @@ class CommandLine : public testing::Test {
     EXPECT_EQ(rc, 0) << Read(work.path() / "run.txt");
     return rc == 0 ? ReadShot(shot) : Shot{};
   }
+  // A player who has played before: the start-up in `data` ends on the home page.
+  static void ReturningPlayer(const fs::path& data) {
+    engine::KeyValueStore store(data / "store.sqlite3");
+    store.SetInt("Level", 2);
+    store.SetInt("CatLevel", 2);
+    store.Flush();
+  }
   testing_support::TempFolder work;
 };
 
@@ -182,6 +190,7 @@ void ExpectHomePage(const fs::path& shot) {
 }
 
 TEST_F(CommandLine, AHeadlessRunPhotographsTheHomePage) {
+  ReturningPlayer(work.path() / "data");
   const fs::path shot = work.path() / "home.png";
   // No content server answers: the start-up goes on with the packaged content at once.
   ASSERT_EQ(RunGame("--headless --frames 120 --content http://127.0.0.1:1 --screenshot " +
@@ -202,6 +211,7 @@ TEST_F(CommandLine, ACountedRunWaitsForASlowServerInsteadOfOutrunningIt) {
   server.SetFault(config, {.fault = tools::Fault::Slow, .delayMs = 400});
   const fs::path shot = work.path() / "home.png";
   const fs::path data = work.path() / "data";
+  ReturningPlayer(data);
   ASSERT_EQ(RunGame("--headless --frames 200 --content " + server.BaseUrl() + " --screenshot " +
                         shot.string() + " --data " + data.string(),
                     work.path() / "run.txt"),

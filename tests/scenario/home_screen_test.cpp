@@ -9,12 +9,15 @@
 #include <cmath>
 #include <set>
 
+#include "content/update/file_update_helper.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/input/input_driver.h"
 #include "engine/present/window.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
+#include "foundation/playerprefs_manager.h"
+#include "foundation/prefs_constant_var.h"
 #include "foundation/user_infor.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
@@ -41,6 +44,11 @@ class HomeScreen : public UiTest {
     engine::Files::SetDataFolder(data.path());
     engine::KeyValueStore::CloseShared();
     UiTest::SetUp();
+    // A player past the tutorial, still at level 1 (the later pages locked), whose app is up
+    // to date: the start-up ends on the home page.
+    game::PlayerprefsManager::Instance()->SetValueBool(game::PrefsConstantVar::Tutorial, false,
+                                                       true);
+    game::FileUpdateHelper::versionUpdate = 2;
     ASSERT_TRUE(window.OpenOffscreen(kW, kH));
     game::GameScene::Register();
     ASSERT_TRUE(rt().LoadSceneNow("GameScene"));

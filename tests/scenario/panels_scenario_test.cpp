@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_driver.h"
+#include "foundation/user_infor.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_top.h"
@@ -31,6 +32,7 @@ class PanelScenario : public WithStore<UiTest> {
 
 TEST_F(PanelScenario, DialogOpensAndClosesByTapsOnTheGameScene) {
   SetScreen(1080, 2340);
+  game::UserInfor::SetLevel(2);  // a player who has played before: the start-up ends at home
   game::GameScene::Register();
   ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
   Frames(110);
