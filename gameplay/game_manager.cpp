@@ -209,41 +209,42 @@ engine::Routine GameManager::StartGameRoutine(GameType type, bool isFormChoice) 
   }
   IsGrayMap = false;
   IsCheckNextRes = true;
-  isMapLoaded = false;
-  isCloudHide = false;
-  const uint64_t serial = ++startSerial_;
-  LoadMap(
+  const uint64_t serial = BeginFirstStart(
       [this](std::function<void()> done) {
         if (MapController* map = MapController::Instance())
           map->LoadMapLevel(curLevelData.get(), curCatLevelData.get(), std::move(done));
       },
-      serial, [this] { isMapLoaded = true; });
-  UIManager::ShowCloud([this, type, isFormChoice, serial] {
+      [this, type, isFormChoice] {
+        if (type == GameType::Find && !curMapInfo.isUnlocked && curLevelData) {
+          curMapInfo.isUnlocked = true;
+          if (LevelController* p = LevelController::Instance())
+            p->SaveMapInfo(*curLevelData, curMapInfo);
+        }
+        HideMenu();
+        if (UIManager* ui = UIManager::Instance()) {
+          if (isFormChoice)
+            if (UIBase* chooser = ui->CachedPanel<UIBase>("ChoiceGamePanel")) chooser->DirCloseUI();
+          if (UIBase* buy = ui->CachedPanel<UIBase>("PremiumBuyPanel"))
+            if (buy->gameObject()->activeInHierarchy()) buy->DirCloseUI();
+        }
+        ShowBannerUnlessEarlyCat(type);
+      });
+  auto afterCloud = [this, type] { BeginClassPlay(type); };
+  co_await OpenLevelWhenReady(serial, std::move(afterCloud));
+}
+
+uint64_t GameManager::BeginFirstStart(std::function<void(std::function<void()>)> load,
+                                      std::function<void()> atMid) {
+  isMapLoaded = false;
+  isCloudHide = false;
+  const uint64_t serial = ++startSerial_;
+  LoadMap(load, serial, [this] { isMapLoaded = true; });
+  UIManager::ShowCloud([this, serial, atMid = std::move(atMid)] {
     if (serial != startSerial_) return;
-    if (type == GameType::Find && !curMapInfo.isUnlocked && curLevelData) {
-      curMapInfo.isUnlocked = true;
-      if (LevelController* p = LevelController::Instance())
-        p->SaveMapInfo(*curLevelData, curMapInfo);
-    }
-    HideMenu();
-    if (UIManager* ui = UIManager::Instance()) {
-      if (isFormChoice)
-        if (UIBase* chooser = ui->CachedPanel<UIBase>("ChoiceGamePanel")) chooser->DirCloseUI();
-      if (UIBase* buy = ui->CachedPanel<UIBase>("PremiumBuyPanel"))
-        if (buy->gameObject()->activeInHierarchy()) buy->DirCloseUI();
-    }
-    ShowBannerUnlessEarlyCat(type);
+    atMid();
     isCloudHide = true;
   });
-  auto afterCloud = [this, type] {
-    if (type == GameType::Coin) {
-      if (!DirectorHooks::Run(DirectorHooks::ShowStartInfo, "UIStartInfo.ShowUI")) StartPlay();
-    } else {
-      StartPlay();
-    }
-    RecordClassLevelBegin(type);
-  };
-  co_await OpenLevelWhenReady(serial, std::move(afterCloud));
+  return serial;
 }
 
 engine::Routine GameManager::OpenLevelWhenReady(uint64_t serial, std::function<void()> afterCloud) {
@@ -325,23 +326,17 @@ engine::Routine GameManager::StartEventRoutine() {
                          "EventController.GetCurEventLevelData", std::shared_ptr<EventLevelData>{});
   if (!level) co_return;
   PVLog::LogInfo("EventID:" + level->ID);
-  isMapLoaded = false;
-  isCloudHide = false;
-  const uint64_t serial = ++startSerial_;
-  LoadMap(
+  const uint64_t serial = BeginFirstStart(
       [level](std::function<void()> done) {
         if (MapController* map = MapController::Instance())
           map->LoadEventLevel(*level, std::move(done));
       },
-      serial, [this] { isMapLoaded = true; });
-  UIManager::ShowCloud([this, serial] {
-    if (serial != startSerial_) return;
-    EnterInGame();
-    if (UIManager* ui = UIManager::Instance()) ui->ShowBanner();
-    ClearEffects();
-    HideMenu();
-    isCloudHide = true;
-  });
+      [this] {
+        EnterInGame();
+        if (UIManager* ui = UIManager::Instance()) ui->ShowBanner();
+        ClearEffects();
+        HideMenu();
+      });
   auto afterCloud = [this] {
     StartPlay();
     DirectorHooks::Run(DirectorHooks::OnEnterEvent, "EventController.OnEnterEvent");
@@ -386,24 +381,18 @@ engine::Routine GameManager::StartChallengeRoutine(std::shared_ptr<ChallengeData
   curChallengeLevel = level;
   IsGrayMap = false;
   IsCheckNextRes = true;
-  isMapLoaded = false;
-  isCloudHide = false;
-  const uint64_t serial = ++startSerial_;
-  LoadMap(
+  const uint64_t serial = BeginFirstStart(
       [data](std::function<void()> done) {
         if (MapController* map = MapController::Instance())
           map->LoadChallengeLevel(*data, std::move(done));
       },
-      serial, [this] { isMapLoaded = true; });
-  UIManager::ShowCloud([this, serial] {
-    if (serial != startSerial_) return;
-    if (UIManager* ui = UIManager::Instance()) {
-      ui->ShowBanner();
-      if (UIBase* list = ui->CachedPanel<UIBase>("ChallengeLevelPanel")) list->CloseUI();
-    }
-    HideMenu();
-    isCloudHide = true;
-  });
+      [this] {
+        if (UIManager* ui = UIManager::Instance()) {
+          ui->ShowBanner();
+          if (UIBase* list = ui->CachedPanel<UIBase>("ChallengeLevelPanel")) list->CloseUI();
+        }
+        HideMenu();
+      });
   auto afterCloud = [] {
     if (!DirectorHooks::Run(DirectorHooks::ShowStartInfo, "UIStartInfo.ShowUI")) {
       if (GameManager* gm = GameManager::Instance()) gm->StartPlay();
@@ -444,21 +433,15 @@ engine::Routine GameManager::StartDailyRoutine(std::shared_ptr<DailyLevelData> d
   curDailyData = data;
   curDay = day;
   IsToday = istoday;
-  isMapLoaded = false;
-  isCloudHide = false;
-  const uint64_t serial = ++startSerial_;
-  LoadMap(
+  const uint64_t serial = BeginFirstStart(
       [data](std::function<void()> done) {
         if (MapController* map = MapController::Instance())
           map->LoadDailyLevel(*data, std::move(done));
       },
-      serial, [this] { isMapLoaded = true; });
-  UIManager::ShowCloud([this, serial] {
-    if (serial != startSerial_) return;
-    if (UIManager* ui = UIManager::Instance()) ui->ShowBanner();
-    HideMenu();
-    isCloudHide = true;
-  });
+      [this] {
+        if (UIManager* ui = UIManager::Instance()) ui->ShowBanner();
+        HideMenu();
+      });
   auto afterCloud = [this] {
     auto& popup = IsGrayMap ? DirectorHooks::ShowStartGrayInfo : DirectorHooks::ShowStartInfo;
     if (!DirectorHooks::Run(popup, IsGrayMap ? "UIStartGrayInfo.ShowUI" : "UIStartInfo.ShowUI"))
@@ -554,6 +537,13 @@ float GameManager::TotalUsedTime() const {
   DirectorHooks::Missing("UIGamePlay.TotalUsedTime");
   if (playStartTime_ < 0) return 0;
   return static_cast<float>(engine::Time::GameTime() - playStartTime_);
+}
+
+void GameManager::BeginClassPlay(GameType type) {
+  if (type != GameType::Coin ||
+      !DirectorHooks::Run(DirectorHooks::ShowStartInfo, "UIStartInfo.ShowUI"))
+    StartPlay();
+  RecordClassLevelBegin(type);
 }
 
 void GameManager::RecordClassLevelBegin(GameType type) {

@@ -202,6 +202,10 @@ class GameManager : public SingletonScene<GameManager> {
   engine::Routine StartDailyRoutine(std::shared_ptr<DailyLevelData> data, engine::DateTime day,
                                     bool istoday);
   engine::Routine StartEventRoutine();
+  // The shared head of a first start: the map load and, in the same frame, the cloud, whose
+  // middle runs `atMid`; gives the start's serial.
+  uint64_t BeginFirstStart(std::function<void(std::function<void()>)> load,
+                           std::function<void()> atMid);
   // The shared tail of a first start: wait for the map and the cloud, open the level.
   engine::Routine OpenLevelWhenReady(uint64_t serial, std::function<void()> afterCloud);
   // Enters InGame, keeping a menu page in lastGameState.
@@ -222,6 +226,9 @@ class GameManager : public SingletonScene<GameManager> {
   bool GamePlayExists() const;
   void StartPlay();
   float TotalUsedTime() const;
+  // After the cloud of a Find, Match, Coin or cat level: play (a Coin level's start popup
+  // first) and the record of its beginning.
+  void BeginClassPlay(GameType type);
   void RecordClassLevelBegin(GameType type);
   void ShowBannerUnlessEarlyCat(GameType type);
   void HideMenu();

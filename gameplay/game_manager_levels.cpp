@@ -164,14 +164,7 @@ void GameManager::ReStartGameCurLevel(GameType gametype, bool isGoToMissing, boo
     if (MapController* map = MapController::Instance())
       map->LoadMapLevel(curLevelData.get(), curCatLevelData.get(), std::move(done));
   };
-  r.afterCloud = [this, gametype] {
-    if (gametype == GameType::Coin) {
-      if (!DirectorHooks::Run(DirectorHooks::ShowStartInfo, "UIStartInfo.ShowUI")) StartPlay();
-    } else {
-      StartPlay();
-    }
-    RecordClassLevelBegin(gametype);
-  };
+  r.afterCloud = [this, gametype] { BeginClassPlay(gametype); };
   RunReload(std::move(r));
 }
 
