@@ -17,6 +17,7 @@
 #include "content/update/file_update_helper.h"
 #include "engine/content/world_registration.h"
 #include "engine/core/time.h"
+#include "engine/data/clock.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "engine/host/host.h"
@@ -36,6 +37,7 @@
 #include "gameplay/map_controller.h"
 #include "interface/ui_cloud.h"
 #include "interface/ui_manager.h"
+#include "interface/ui_rate.h"
 #include "interface/ui_tips.h"
 #include "interface/ui_upgrade.h"
 #include "menu/menu_controller.h"
@@ -203,6 +205,35 @@ TEST_F(DirectorScenario, AReturningPlayerGetsThePopUpsInTheirOrder) {
   EXPECT_FALSE(prefs().GetValueString(PrefsConstantVar::EventPopTime, "").empty());
   EXPECT_EQ(director->CurrentGameState(), GameState::Home);
   EXPECT_TRUE(MenuShown());
+}
+
+TEST_F(DirectorScenario, TheRatingPromptComesAtTheTwentyFifthFindAwayFromAnAd) {
+  engine::Clock::Set(engine::DateTime::FromParts(2026, 5, 4, 2, 30, 0).value());
+  bool canShow = true;
+  DirectorHooks::GamePlayCanShowPopRate = [&] { return canShow; };
+  Boot();
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  ASSERT_TRUE(director->NeedRate);  // never shown before: armed at the launch
+  game::UIRate* rate = manager->ui_rate();
+  director->CheckRate(24);
+  EXPECT_FALSE(rate->isShow);
+  // An interstitial 10 s ago holds it back, and so does a busy level screen.
+  director->LastInGameAdTime = static_cast<float>(engine::Time::UnscaledTime()) - 10;
+  director->CheckRate(1);
+  EXPECT_FALSE(rate->isShow);
+  director->LastInGameAdTime = -100;
+  canShow = false;
+  director->CheckRate(1);
+  EXPECT_FALSE(rate->isShow);
+  canShow = true;
+  director->CheckRate(1);
+  EXPECT_TRUE(rate->isShow);
+  EXPECT_FALSE(director->NeedRate);
+  // Shown at 02:30: armed again from 04:00 the same day.
+  EXPECT_EQ(prefs().GetValueString(PrefsConstantVar::NextShowRate, ""), "04/05/2026 04:00:00");
+  EXPECT_EQ(prefs().GetValueInt(PrefsConstantVar::RateFindItemNum, -1), 0);
+  Frames(40);
+  Shot("director_rate");
 }
 
 TEST_F(DirectorScenario, AFinishedLevelEndsOnceAndTheWayHomeShowsTheMenu) {
