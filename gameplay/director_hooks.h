@@ -1,7 +1,7 @@
 #pragma once
 // What the game director asks of the screens, menus and side modes built in the folders above
 // it (the level screen, its popups and results, the menu and its pages, the events, missions
-// and limit missions, the map camera). Each folder fills its slots when its object wakes and
+// and limit missions). Each folder fills its slots when its object wakes and
 // empties them when it goes; while a slot is empty the director takes the fallback written
 // beside it and the console says once which answer was missing, so a start or a return home
 // never hangs on a screen that is not there.
@@ -89,10 +89,6 @@ class DirectorHooks {
   // Opens the missions panel; the callback when it closes (at once without a panel).
   static inline DirectorSlot<void(std::function<void()>)> ShowMissionUI;
   static inline DirectorSlot<void(int32_t)> FinisLimitMission;
-
-  // The map camera (CameraController).
-  static inline DirectorSlot<void()> OpenMapCamera;
-  static inline DirectorSlot<void(bool)> SetMapCameraState;
 
   // Runs a slot, or says once that it is missing and gives `fallback`.
   template <class R, class... A, class... P>

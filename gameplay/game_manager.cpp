@@ -17,6 +17,7 @@
 #include "foundation/table_rows_modes.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
@@ -492,9 +493,12 @@ void GameManager::CloseGamePlay() {
 }
 
 void GameManager::OpenMapCamera() {
-  if (DirectorHooks::Run(DirectorHooks::OpenMapCamera, "CameraController.OpenMapCamera")) return;
-  // Until the camera controller is there: the scene's map camera on the level's opening view,
-  // shown beneath the interface.
+  if (CameraController* camera = CameraController::Instance()) {
+    camera->OpenMapCamera();
+    return;
+  }
+  // A scene without the camera controller (a bare test scene): the scene's map camera on the
+  // level's opening view, shown beneath the interface.
   MapController* map = MapController::Instance();
   engine::GameObject* mapCamera = engine::GameObject::FindInScenes("CameraController/MapCamera");
   if (map && mapCamera && map->curMapAndCamInfo) {
@@ -507,8 +511,9 @@ void GameManager::OpenMapCamera() {
 }
 
 void GameManager::CloseMapCamera() {
-  if (!DirectorHooks::Run(DirectorHooks::SetMapCameraState, "CameraController.SetMapCameraState",
-                          false))
+  if (CameraController* camera = CameraController::Instance())
+    camera->SetMapCameraState(false);
+  else
     SetMapCameraShown(false);
 }
 
