@@ -14,6 +14,7 @@
 #include "features/limit_mission_controller.h"
 #include "features/mission_controller.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/map_links.h"
 #include "gameplay/select_circle_item.h"
@@ -134,6 +135,9 @@ void MapScene::LinkMap() {
   reports.OnMissionUpdate = [](MissionType type, int32_t count) {
     if (MissionController* missions = MissionController::Instance())
       missions->OnMissionUpdate(type, count);
+  };
+  reports.GameFinished = [](float adtime) {
+    if (GameManager* director = GameManager::Instance()) director->GameFinished(adtime);
   };
   reports.FindMissionItem = [](int32_t levelid) {
     if (LimitMissionController* limits = LimitMissionController::Instance())

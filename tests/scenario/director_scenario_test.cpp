@@ -31,8 +31,10 @@
 #include "foundation/reward_item.h"
 #include "foundation/table_rows_levels.h"
 #include "foundation/user_infor.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/item.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_cloud.h"
@@ -266,6 +268,52 @@ TEST_F(DirectorScenario, AFinishedLevelEndsOnceAndTheWayHomeShowsTheMenu) {
   EXPECT_FALSE(director->needShowPermission);
   Frames(30);
   Shot("director_home_after_level");
+}
+
+TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
+  int results = 0;
+  DirectorHooks::ShowResult = [&](const game::LevelData*, GameType) { ++results; };
+  Boot();
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  game::CameraController* camera = game::CameraController::Instance();
+  ASSERT_NE(camera, nullptr);
+  const int32_t total = map->AllCount;
+  ASSERT_GT(total, 0);
+  Frames(30);
+  // Item by item, quarter by quarter: the camera is brought over the item, then a finger
+  // presses and lifts on the item's screen point. Taps into a quarter still under its cloud
+  // hit the mask and find nothing, until enough finds open it.
+  int rounds = 0;
+  while (map->AllFindCount < total && rounds++ < 8) {
+    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
+                                                         map->AllItems.end());
+    for (const auto& ref : unfound) {
+      if (!ref || map->AllFindCount >= total) continue;
+      const engine::Vec3 at = ref->transform()->position();
+      camera->CameraMoveToPos(at, true, 0, 6);
+      Frames(1);
+      const engine::Vec2 point = camera->GetMapWorldToScreenPoint(at);
+      engine::InputDriver::Press(point);
+      Frames(2);
+      engine::InputDriver::Release(point);
+      Frames(2);
+    }
+  }
+  ASSERT_EQ(map->AllFindCount, total);
+  EXPECT_EQ(director->CurrentGameState(), GameState::InGame);
+  // What the level screen does when its count reaches the total (gray maps reveal first).
+  map->ShowGrayToLightAllMap();
+  Frames(2);
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
+  map->ShowGrayToLightAllMap();  // a second end report opens nothing more
+  Frames(2);
+  EXPECT_EQ(results, 1);
+  director->BackToHome(GameType::Find);
+  Frames(30);
+  EXPECT_EQ(director->CurrentGameState(), GameState::Home);
+  EXPECT_TRUE(MenuShown());
+  Shot("director_home_after_taps");
 }
 
 TEST_F(DirectorScenario, AReplayAndTheNextLevelLoadBehindTheCloud) {
