@@ -28,10 +28,6 @@ void Component::SetEnabled(bool value) {
   }
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && IsAlive() && gameObject_ && gameObject_->activeInHierarchy();
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
   return RuntimeInternal::StartRoutine(this, std::move(routine));
 }

@@ -26,7 +26,7 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   // Enabled, and its object active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && objectActive_ && IsAlive(); }
 
   // Routines owned by this component.
   RoutineHandle StartRoutine(Routine routine);
@@ -71,13 +71,18 @@ class Component : public Object {
   friend class Runtime;
   friend class Transform;
 
-  GameObject* gameObject_ = nullptr;
+  // The flags the frame loops read come first, beside the object's own liveness flag.
   bool enabled_ = true;
+  bool objectActive_ = false;  // the object's activeInHierarchy, mirrored for the frame loops
+  bool started_ = false;
+  uint8_t frameHooks_ = 0;  // which per-frame hooks its class overrides (Runtime's bits)
   bool awakened_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-  bool started_ = false;
   bool startQueued_ = false;
   bool destroyQueued_ = false;
+  bool batchQueued_ = false;  // waiting in the open creation batch
+  bool freeing_ = false;      // its memory goes in this destroy pass
+  GameObject* gameObject_ = nullptr;
   uint64_t creationIndex_ = 0;
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+  components_.reserve(4);  // a transform and a few more: one allocation, not three
+}
 
 GameObject::~GameObject() {
   // Children first, so nothing points at a freed parent while it goes.
@@ -56,6 +58,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
 Component* GameObject::AddComponentObject(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->objectActive_ = activeInHierarchy_;
   components_.push_back(std::move(component));
   RuntimeInternal::OnComponentAdded(c);
   return c;
@@ -77,6 +80,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
   bool now = parentActive && activeSelf_ && IsAlive();
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  for (auto& c : components_) c->objectActive_ = now;
   // Index loops: hooks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/object_pool.h"
+
 namespace engine {
 
 struct LifeToken {
@@ -14,20 +16,29 @@ struct LifeToken {
 
 class Object {
  public:
+  // Scene objects and components come from the engine's pools (object_pool.h).
+  static void* operator new(std::size_t size) { return object_pool::Allocate(size); }
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
+  static void operator delete(void* p, std::size_t size) { object_pool::Free(p, size); }
+
   Object() : token_(std::make_shared<LifeToken>()) {}
   virtual ~Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
   // False from the moment Destroy is called, though the memory lives to the end of the frame.
-  bool IsAlive() const { return token_->alive; }
+  bool IsAlive() const { return alive_; }
   const std::shared_ptr<LifeToken>& Token() const { return token_; }
   uint64_t InstanceId() const { return reinterpret_cast<uint64_t>(this); }
 
  private:
   friend class Runtime;
-  void MarkDead() { token_->alive = false; }
+  void MarkDead() {
+    alive_ = false;
+    token_->alive = false;
+  }
   std::shared_ptr<LifeToken> token_;
+  bool alive_ = true;  // the token's flag, kept here too so frame loops need not follow it
 };
 
 // A weak reference to a scene object or component. Tests false, and gives nullptr,

@@ -15,6 +15,17 @@ namespace {
 constexpr float kMaxDeltaTime = 0.3333333f;
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+constexpr size_t kPrefetchAhead = 8;
+
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__)
+  __builtin_prefetch(p);
+  __builtin_prefetch(static_cast<const char*>(p) + 64);
+#else
+  (void)p;
+#endif
+}
+
 double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -101,15 +112,18 @@ void Runtime::RunFrame() {
 }
 
 void Runtime::RunPhase(Phase phase) {
-  // Systems may add or remove systems; take the ids first.
-  std::vector<int> ids;
-  for (auto& s : systems_)
-    if (s.phase == phase) ids.push_back(s.id);
-  for (int id : ids) {
-    auto it = std::find_if(systems_.begin(), systems_.end(), [id](auto& s) { return s.id == id; });
-    if (it == systems_.end()) continue;
-    auto fn = it->fn;
-    Guard("engine system", fn);
+  // Systems may add or remove systems: those added now run from the next frame on, those
+  // removed now are skipped and erased once no phase runs.
+  ++phaseDepth_;
+  const size_t n = systems_.size();
+  for (size_t i = 0; i < n; ++i) {
+    SystemEntry* s = systems_[i].get();
+    if (s->phase != phase || s->removed) continue;
+    Guard("engine system", s->fn);
+  }
+  if (--phaseDepth_ == 0 && systemsRemoved_) {
+    systemsRemoved_ = false;
+    std::erase_if(systems_, [](const auto& s) { return s->removed; });
   }
 }
 
@@ -120,9 +134,9 @@ void Runtime::RunFixedSteps() {
     t.fixedTime += t.fixedDeltaTime;
     ++steps;
     t.inFixedStep = true;
-    size_t n = components_.size();
+    size_t n = fixedUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = fixedUpdaters_[i];
       if (c->started_ && c->isActiveAndEnabled()) Guard("FixedUpdate", [c] { c->FixedUpdate(); });
     }
     t.inFixedStep = false;
@@ -144,9 +158,13 @@ void Runtime::RunPendingStarts() {
 }
 
 void Runtime::RunUpdates(bool late) {
-  size_t n = components_.size();
+  const std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    // Components live apart in memory: ask for those a few places ahead early, so a long
+    // list costs no more per component than a short one.
+    if (i + kPrefetchAhead < n) Prefetch(list[i + kPrefetchAhead]);
+    Component* c = list[i];
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
     if (late)
       Guard("LateUpdate", [c] { c->LateUpdate(); });
@@ -157,26 +175,59 @@ void Runtime::RunUpdates(bool late) {
 
 // ---- activation ----
 
+namespace {
+// A component that overrides nothing: its hooks are the defaults.
+class PlainComponent final : public Component {};
+}  // namespace
+
+uint8_t Runtime::FrameHooksOf(Component* c) {
+#if defined(__GNUC__) && !defined(__clang__)
+  // GCC's bound member function extension reads the final overrider out of the virtual table,
+  // so a class that keeps the empty default is left out of that hook's loop.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+  using Fn = void (*)(Component*);
+  static Component* const plain = new PlainComponent();
+  static const Fn defaults[3] = {(Fn)(plain->*(&Component::Update)),
+                                 (Fn)(plain->*(&Component::LateUpdate)),
+                                 (Fn)(plain->*(&Component::FixedUpdate))};
+  uint8_t hooks = 0;
+  if ((Fn)(c->*(&Component::Update)) != defaults[0]) hooks |= kUpdateHook;
+  if ((Fn)(c->*(&Component::LateUpdate)) != defaults[1]) hooks |= kLateUpdateHook;
+  if ((Fn)(c->*(&Component::FixedUpdate)) != defaults[2]) hooks |= kFixedUpdateHook;
+  return hooks;
+#pragma GCC diagnostic pop
+#else
+  (void)c;
+  return kUpdateHook | kLateUpdateHook | kFixedUpdateHook;
+#endif
+}
+
 void Runtime::OnComponentAdded(Component* c) {
   c->creationIndex_ = nextCreationIndex_++;
   components_.push_back(c);
+  c->frameHooks_ = FrameHooksOf(c);
+  if (c->frameHooks_ & kUpdateHook) updaters_.push_back(c);
+  if (c->frameHooks_ & kLateUpdateHook) lateUpdaters_.push_back(c);
+  if (c->frameHooks_ & kFixedUpdateHook) fixedUpdaters_.push_back(c);
   if (c->gameObject()->activeInHierarchy()) ActivateComponent(c);
 }
 
 void Runtime::ActivateComponent(Component* c) {
   if (!c->IsAlive()) return;
   if (batchDepth_ > 0) {
-    if (std::find(batchQueue_.begin(), batchQueue_.end(), c) == batchQueue_.end())
+    if (!c->batchQueued_) {
+      c->batchQueued_ = true;
       batchQueue_.push_back(c);
+    }
     return;
   }
-  GameObject* g = c->gameObject();
-  if (!g->activeInHierarchy()) return;
+  if (!c->objectActive_) return;
   if (!c->awakened_) {
     c->awakened_ = true;
     Guard("Awake", [c] { c->Awake(); });
   }
-  if (!c->IsAlive() || !g->activeInHierarchy() || !c->enabled_ || c->enableCalled_) return;
+  if (!c->IsAlive() || !c->objectActive_ || !c->enabled_ || c->enableCalled_) return;
   c->enableCalled_ = true;
   Guard("OnEnable", [c] { c->OnEnable(); });
   if (c->IsAlive() && !c->started_ && !c->startQueued_) {
@@ -199,13 +250,19 @@ void Runtime::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<Component*> queue;
   queue.swap(batchQueue_);
+  for (Component* c : queue) c->batchQueued_ = false;
   // Every Awake first, then every OnEnable, so objects can find each other in OnEnable.
   for (Component* c : queue) {
-    if (!c->IsAlive() || c->awakened_ || !c->gameObject()->activeInHierarchy()) continue;
+    if (!c->IsAlive() || c->awakened_ || !c->objectActive_) continue;
     c->awakened_ = true;
     Guard("Awake", [c] { c->Awake(); });
   }
   for (Component* c : queue) ActivateComponent(c);
+  // The next batch reuses the memory, unless hooks opened one meanwhile.
+  if (batchQueue_.empty()) {
+    queue.clear();
+    batchQueue_.swap(queue);
+  }
 }
 
 // ---- destroy ----
@@ -218,6 +275,7 @@ void Runtime::MarkTreeDead(GameObject* g) {
 
 void Runtime::Destroy(GameObject* object) {
   if (!object || !object->IsAlive()) return;
+  if (Transform* t = object->transform()) Guard("destroy", [t] { t->OnDestroyRequested(); });
   MarkTreeDead(object);
   object->destroyQueued_ = true;
   destroyObjects_.push_back(object);
@@ -299,12 +357,13 @@ void Runtime::ProcessDestroys() {
     for (GameObject* g : tops) RunDestroyHooks(g);
 
     // Forget every pointer before any memory goes.
-    std::unordered_set<Component*> freed(lone.begin(), lone.end());
+    for (Component* c : lone) c->freeing_ = true;
     for (GameObject* g : dying)
-      for (auto& c : g->components_) freed.insert(c.get());
-    std::erase_if(components_, [&](Component* c) { return freed.count(c) > 0; });
-    std::erase_if(pendingStarts_, [&](Component* c) { return freed.count(c) > 0; });
-    std::erase_if(batchQueue_, [&](Component* c) { return freed.count(c) > 0; });
+      for (auto& c : g->components_) c->freeing_ = true;
+    auto freeing = [](Component* c) { return c->freeing_; };
+    for (auto* list :
+         {&components_, &updaters_, &lateUpdaters_, &fixedUpdaters_, &pendingStarts_, &batchQueue_})
+      std::erase_if(*list, freeing);
 
     for (Component* c : lone) {
       GameObject* g = c->gameObject();
@@ -401,12 +460,20 @@ void Runtime::DontDestroyOnLoad(GameObject* object) {
 
 int Runtime::AddSystem(Phase phase, std::function<void()> fn) {
   int id = nextSystemId_++;
-  systems_.push_back({id, phase, std::move(fn)});
+  systems_.push_back(std::make_unique<SystemEntry>(SystemEntry{id, phase, std::move(fn)}));
   return id;
 }
 
 void Runtime::RemoveSystem(int id) {
-  std::erase_if(systems_, [id](auto& s) { return s.id == id; });
+  if (phaseDepth_ == 0) {
+    std::erase_if(systems_, [id](const auto& s) { return s->id == id; });
+    return;
+  }
+  for (auto& s : systems_)
+    if (s->id == id) {
+      s->removed = true;
+      systemsRemoved_ = true;
+    }
 }
 
 void Runtime::SendFocus(bool hasFocus) {
@@ -449,6 +516,7 @@ void Runtime::Reset() {
     if (!s->done) FinishRoutine(s);
   routines_.clear();
   pendingStarts_.clear();
+  for (Component* c : batchQueue_) c->batchQueued_ = false;
   batchQueue_.clear();
   batchDepth_ = 0;
   pendingScene_.clear();

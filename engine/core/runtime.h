@@ -150,11 +150,17 @@ class Runtime {
     int id;
     Phase phase;
     std::function<void()> fn;
+    bool removed = false;  // removed while a phase ran; erased when none runs
   };
+  // Per-frame hooks a component's class overrides (Component::frameHooks_).
+  enum FrameHook : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kFixedUpdateHook = 4 };
+  static uint8_t FrameHooksOf(Component* c);
 
   TimeState time_;
   double lastRealClock_ = -1;
   std::vector<Component*> components_;  // creation order
+  // The components whose class overrides each per-frame hook, in creation order.
+  std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
   uint64_t nextCreationIndex_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> batchQueue_;
@@ -162,8 +168,11 @@ class Runtime {
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<GameObject*> destroyObjects_;
   std::vector<Component*> destroyComponents_;
-  std::vector<SystemEntry> systems_;
+  // Entries stay where they are while they run (a system may add systems).
+  std::vector<std::unique_ptr<SystemEntry>> systems_;
   int nextSystemId_ = 1;
+  int phaseDepth_ = 0;
+  bool systemsRemoved_ = false;
   std::vector<std::function<void()>> resetHooks_;
   std::vector<std::pair<std::string, SceneBuilder>> sceneBuilders_;
   std::unique_ptr<Scene> activeOwned_;
