@@ -45,6 +45,9 @@ class Transform : public Component {
   virtual void CopyPlacementFrom(const Transform& other);
   // Interface transforms override this to react to size or parent changes.
   virtual void OnPlacementChanged() {}
+  // Its object was just destroyed (it reads as none from the end of this call); interface
+  // transforms tell the layout above.
+  virtual void OnDestroyRequested() {}
 
  protected:
   friend class GameObject;

@@ -5,6 +5,7 @@
 #include "engine/core/device.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen_camera.h"
 #include "engine/ui/ui_system.h"
@@ -15,7 +16,7 @@ namespace engine {
 bool Canvas::isRootCanvas() const {
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
     for (auto& c : g->components())
-      if (c->IsAlive() && c->enabled() && dynamic_cast<Canvas*>(c.get())) return false;
+      if (c->IsAlive() && c->enabled() && ComponentCast<Canvas>(c.get())) return false;
   return true;
 }
 
@@ -24,7 +25,7 @@ Canvas* Canvas::rootCanvas() const {
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
     for (auto& c : g->components())
       if (c->IsAlive() && c->enabled())
-        if (auto* cv = dynamic_cast<Canvas*>(c.get())) root = cv;
+        if (auto* cv = ComponentCast<Canvas>(c.get())) root = cv;
   return root;
 }
 
@@ -33,7 +34,7 @@ const Canvas* Canvas::sortingCanvas() const {
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
     for (auto& c : g->components())
       if (c->IsAlive() && c->enabled())
-        if (auto* cv = dynamic_cast<Canvas*>(c.get()))
+        if (auto* cv = ComponentCast<Canvas>(c.get()))
           if (cv->overrideSorting) return cv;
   return rootCanvas();
 }
@@ -53,7 +54,7 @@ IScreenCamera* Canvas::eventCamera() const {
   return AsScreenCamera(root->worldCamera.Get());
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return ComponentCast<RectTransform>(transform()); }
 
 void Canvas::Awake() {
   if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
@@ -70,7 +71,10 @@ void Canvas::UpdateRootRect() {
   if (!rt) return;
   Vec2 screen{static_cast<float>(std::max(1, Device::ScreenWidth())),
               static_cast<float>(std::max(1, Device::ScreenHeight()))};
-  auto* scaler = GetComponent<CanvasScaler>();
+  CanvasScaler* scaler = nullptr;
+  for (auto& c : gameObject()->components())
+    if (c->IsAlive())
+      if ((scaler = ComponentCast<CanvasScaler>(c.get()))) break;
   scale_ = scaler && scaler->enabled() ? scaler->ScaleFor(screen) : 1.0f;
   Vec2 size = screen / scale_;
   IScreenCamera* cam = eventCamera();

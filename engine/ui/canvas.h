@@ -61,6 +61,8 @@ class Canvas : public Component {
 
  private:
   float scale_ = 1;
+  bool registered_ = false;  // in the canvas pass's registry
+  friend class UISystem;
 };
 
 }  // namespace engine

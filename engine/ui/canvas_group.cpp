@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/ui/component_cast.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ void ForEachGroup(const GameObject* go, F f) {
     bool stop = false;
     for (auto& c : g->components()) {
       if (!c->IsAlive() || !c->enabled()) continue;
-      auto* group = dynamic_cast<CanvasGroup*>(c.get());
+      auto* group = ComponentCast<CanvasGroup>(c.get());
       if (!group) continue;
       if (!f(*group)) return;
       if (group->ignoreParentGroups) stop = true;

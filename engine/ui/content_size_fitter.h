@@ -38,6 +38,8 @@ class ContentSizeFitter : public Component,
  private:
   void Fit(int axis);
   uint64_t lastSignature_ = 0;
+  bool watched_ = false;  // in the canvas pass's registry
+  friend class UISystem;
 };
 
 }  // namespace engine

@@ -89,24 +89,6 @@ uint64_t LayoutGroup::Signature() const {
   SignatureHash s;
   s.Add(padding);
   s.Add(childAlignment);
-  if (auto* rt = rectTransform()) {
-    Rect r = rt->rect();
-    s.Add(r.width);
-    s.Add(r.height);
-  }
-  GameObject* g = gameObject();
-  for (size_t i = 0; i < g->childCount(); ++i) {
-    GameObject* ch = g->GetChild(i);
-    if (!ch->IsAlive() || !ch->activeInHierarchy()) continue;
-    // Ignore-layout flags change through LayoutElement, which marks the rebuild itself.
-    auto* r = ComponentCast<RectTransform>(ch->transform());
-    if (!r) continue;
-    s.Add(static_cast<const void*>(r));
-    Vec2 sd = r->sizeDelta();
-    s.Add(sd);
-    Vec3 sc = r->localScale();
-    s.Add(sc);
-  }
   return s.h;
 }
 

@@ -49,7 +49,8 @@ class LayoutGroup : public Component,
   // The active children that take part (not ignoring layout), in sibling order.
   const std::vector<RectTransform*>& rectChildren() const { return rectChildren_; }
   void SetDirty();
-  // A fingerprint of everything the layout depends on; a change marks a rebuild.
+  // A fingerprint of the group's own settings, its plain fields; the canvas pass rebuilds when
+  // it changes. Sizes, children and their sizes mark the rebuild themselves when they change.
   virtual uint64_t Signature() const;
   // The fingerprint the last canvas pass saw.
   uint64_t& lastSignature() { return lastSignature_; }
@@ -80,6 +81,8 @@ class LayoutGroup : public Component,
  private:
   std::array<float, 2> totalMin_{}, totalPreferred_{}, totalFlexible_{};
   uint64_t lastSignature_ = 0;
+  bool watched_ = false;  // in the canvas pass's registry
+  friend class UISystem;
 };
 
 // Fingerprint helper.

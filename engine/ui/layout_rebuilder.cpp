@@ -18,6 +18,9 @@ std::vector<Ref<RectTransform>>& Marked() {
   return marked;
 }
 
+// The root of the rebuild running now, if any.
+const RectTransform* g_rebuilding = nullptr;
+
 template <class I>
 bool HasActive(const RectTransform* rect) {
   for (auto& c : rect->gameObject()->components())
@@ -104,38 +107,56 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     root = p;
   }
   if (root == rect && !HasActive<ILayoutController>(root)) return;
-  auto& m = Marked();
-  for (auto& r : m)
-    if (r.Get() == root) return;
-  m.emplace_back(root);
+  if (root->layoutMarked_) return;
+  root->layoutMarked_ = true;
+  Marked().emplace_back(root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!rect || !rect->IsAlive()) return;
+  const RectTransform* outer = g_rebuilding;
+  g_rebuilding = rect;
   Node root = Collect(rect);
   Calculate(root, true);
   Control(root, true);
   Calculate(root, false);
   Control(root, false);
+  g_rebuilding = outer;
+}
+
+bool LayoutRebuilder::IsInRebuild(const RectTransform* rect) {
+  return g_rebuilding && rect && rect->gameObject() &&
+         rect->gameObject()->IsChildOf(g_rebuilding->gameObject());
 }
 
 void LayoutRebuilder::RebuildMarked() {
-  // Rebuilding may mark more (a resized child group); a few rounds settle it.
+  // Rebuilding may mark more (a resized child group); a few rounds settle it. The lists'
+  // memory is reused from pass to pass.
+  static std::vector<Ref<RectTransform>> list;
+  static std::vector<RectTransform*> live;
   for (int round = 0; round < 4 && !Marked().empty(); ++round) {
-    std::vector<Ref<RectTransform>> list;
     list.swap(Marked());
-    std::vector<RectTransform*> live;
+    live.clear();
     for (auto& r : list)
-      if (RectTransform* p = r.Get())
+      if (RectTransform* p = r.Get()) {
+        p->layoutMarked_ = false;
         if (p->gameObject()->activeInHierarchy()) live.push_back(p);
+      }
+    list.clear();
     std::stable_sort(live.begin(), live.end(),
                      [](auto* a, auto* b) { return Depth(a) < Depth(b); });
-    for (auto* r : live) ForceRebuildLayoutImmediate(r);
+    for (size_t i = 0; i < live.size(); ++i) ForceRebuildLayoutImmediate(live[i]);
   }
-  Marked().clear();
+  live.clear();
+  Clear();
 }
 
 size_t LayoutRebuilder::MarkedCount() { return Marked().size(); }
-void LayoutRebuilder::Clear() { Marked().clear(); }
+
+void LayoutRebuilder::Clear() {
+  for (auto& r : Marked())
+    if (RectTransform* p = r.Get()) p->layoutMarked_ = false;
+  Marked().clear();
+}
 
 }  // namespace engine

@@ -17,6 +17,8 @@ class LayoutRebuilder {
   static void ForceRebuildLayoutImmediate(RectTransform* rect);
   // Rebuilds everything marked so far (the canvas pass calls it).
   static void RebuildMarked();
+  // Whether rect lies in the subtree being rebuilt now (its changes are the rebuild's own).
+  static bool IsInRebuild(const RectTransform* rect);
   static size_t MarkedCount();
   static void Clear();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/component_cast.h"
+#include "engine/ui/layout_rebuilder.h"
 
 namespace engine {
 
@@ -208,6 +209,7 @@ void RectTransform::SetPlacement(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta,
 void RectTransform::CopyPlacementFrom(const Transform& other) {
   ++g_rectGeneration;
   Transform::CopyPlacementFrom(other);
+  layoutScale_ = localScale_;
   if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
     anchorMin_ = r->anchorMin_;
     anchorMax_ = r->anchorMax_;
@@ -228,6 +230,10 @@ void RectTransform::OnPlacementChanged() {
   // A new parent (or a moved local position): the anchored position is read back from the
   // local position, and a size that follows the new parent's rectangle is announced.
   cachedGen_ = 0;
+  if (!(localScale_ == layoutScale_)) {
+    layoutScale_ = localScale_;
+    if (gameObject() && gameObject()->activeInHierarchy()) MarkParentLayout();
+  }
   Rect parent = ParentRect();
   Rect oldParent = lastParent_;
   bool wasPlaced = placed_;
@@ -264,6 +270,7 @@ void RectTransform::NotifyDimensionsChanged(const Rect& oldRect, bool forceChild
   GameObject* g = gameObject();
   if (!g || !g->IsAlive()) return;
   if (changed) {
+    if (g->activeInHierarchy()) MarkParentLayout();
     for (size_t i = 0; i < g->components().size(); ++i) {
       Component* c = g->components()[i].get();
       if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
@@ -276,6 +283,28 @@ void RectTransform::NotifyDimensionsChanged(const Rect& oldRect, bool forceChild
     if (!ch->IsAlive()) continue;
     if (auto* r = ComponentCast<RectTransform>(ch->transform())) r->OnParentRectChanged(oldRect);
   }
+}
+
+void RectTransform::MarkParentLayout() {
+  if (RectTransform* p = parentRect(); p && !LayoutRebuilder::IsInRebuild(p))
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+void RectTransform::OnEnable() {
+  MarkParentLayout();
+  if (enabledOnce_) return;
+  enabledOnce_ = true;
+  // A transform swapped in under existing children changes their parent rectangle unasked.
+  GameObject* g = gameObject();
+  for (size_t i = 0; i < g->childCount(); ++i)
+    if (auto* r = ComponentCast<RectTransform>(g->GetChild(i)->transform()))
+      LayoutRebuilder::MarkLayoutForRebuild(r);
+}
+
+void RectTransform::OnDisable() { MarkParentLayout(); }
+
+void RectTransform::OnDestroyRequested() {
+  if (gameObject()->activeInHierarchy()) MarkParentLayout();
 }
 
 }  // namespace engine

@@ -66,6 +66,7 @@ class RectTransform : public Transform {
 
   void CopyPlacementFrom(const Transform& other) override;
   void OnPlacementChanged() override;
+  void OnDestroyRequested() override;
 
   // Serialisable placement.
   template <class V>
@@ -79,7 +80,16 @@ class RectTransform : public Transform {
   // After Fields filled the values: places from them (the template loader calls it).
   void ApplyFields();
 
+ protected:
+  // Showing or hiding the object changes what the layout group above it places.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class LayoutRebuilder;
+  // The layout group above (if any) lays out again: this object's size, scale or presence
+  // changed. Nothing to do while that layout itself is placing it.
+  void MarkParentLayout();
   Vec2 AnchorReference(const Rect& parent) const;
   Vec2 SizeIn(const Rect& parent) const;
   // Puts the pivot at the anchored position for the current parent rectangle.
@@ -99,6 +109,9 @@ class RectTransform : public Transform {
   bool placed_ = false;
   mutable Rect cachedRect_{};
   mutable uint64_t cachedGen_ = 0;
+  Vec3 layoutScale_ = Vec3::One();  // the scale the layout above last heard of
+  bool enabledOnce_ = false;
+  bool layoutMarked_ = false;  // waiting in the layout rebuilder's list
 };
 
 }  // namespace engine

@@ -87,6 +87,8 @@ class Selectable : public Component,
   bool hasSelection_ = false;
   SelectionState shown_ = SelectionState::Normal;
   bool shownValid_ = false;
+  bool watched_ = false;  // in the canvas pass's registry
+  friend class UISystem;
 };
 
 }  // namespace engine

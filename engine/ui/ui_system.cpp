@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_cast.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_group.h"
@@ -14,10 +15,19 @@
 namespace engine {
 
 namespace {
+// A registered component; its own flag says it is in the registry already.
+template <class T>
+struct Registered {
+  Ref<T> ref;
+};
+
 struct Registry {
-  std::vector<Ref<Canvas>> canvases;
+  std::vector<Registered<Canvas>> canvases;
+  std::vector<Registered<LayoutGroup>> groups;
+  std::vector<Registered<ContentSizeFitter>> fitters;
+  std::vector<Registered<Selectable>> selectables;
   std::vector<Ref<Graphic>> dirtyGraphics;
-  std::vector<Ref<Component>> watched;
+  std::vector<Ref<Graphic>> rebuilding;  // the list being rebuilt; its memory is reused
   bool inPass = false;
 };
 Registry& Reg() {
@@ -25,20 +35,30 @@ Registry& Reg() {
   return r;
 }
 
+// Entries whose component is gone leave.
 template <class T>
-void Prune(std::vector<Ref<T>>& v) {
-  v.erase(std::remove_if(v.begin(), v.end(), [](const Ref<T>& r) { return !r; }), v.end());
+void Prune(std::vector<Registered<T>>& v) {
+  std::erase_if(v, [](const Registered<T>& r) { return !r.ref; });
 }
 
-uint64_t SignatureOf(Component* c) {
-  if (auto* g = dynamic_cast<LayoutGroup*>(c)) return g->Signature();
-  if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) return f->Signature();
-  return 0;
+template <class T>
+void Register(std::vector<Registered<T>>& v, T* c, bool& flag) {
+  if (flag) return;
+  flag = true;
+  v.push_back({Ref<T>(c)});
 }
-uint64_t* StoredSignature(Component* c) {
-  if (auto* g = dynamic_cast<LayoutGroup*>(c)) return &g->lastSignature();
-  if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) return &f->lastSignature();
-  return nullptr;
+
+// A change to the plain fields of a group or fitter marks its layout.
+template <class T>
+void CheckFields(std::vector<Registered<T>>& v) {
+  for (size_t i = 0; i < v.size(); ++i) {
+    T* c = v[i].ref.Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    const uint64_t sig = c->Signature();
+    if (sig == c->lastSignature()) continue;
+    c->lastSignature() = sig;
+    c->SetDirty();
+  }
 }
 }  // namespace
 
@@ -49,40 +69,45 @@ void UISystem::Install() {
   auto& rt = Runtime::Get();
   rt.AddSystem(Phase::Layout, [] { RunCanvasPass(); });
   rt.AddResetHook([] {
-    Reg().canvases.clear();
-    Reg().dirtyGraphics.clear();
-    Reg().watched.clear();
+    auto& reg = Reg();
+    reg.canvases.clear();
+    reg.groups.clear();
+    reg.fitters.clear();
+    reg.selectables.clear();
+    reg.dirtyGraphics.clear();
     LayoutRebuilder::Clear();
   });
 }
 
 void UISystem::AddCanvas(Canvas* c) {
-  auto& v = Reg().canvases;
-  for (auto& r : v)
-    if (r.Get() == c) return;
-  v.emplace_back(c);
+  if (c) Register(Reg().canvases, c, c->registered_);
 }
 
 std::vector<Canvas*> UISystem::Canvases() {
   Prune(Reg().canvases);
   std::vector<Canvas*> out;
-  for (auto& r : Reg().canvases) out.push_back(r.Get());
+  for (auto& r : Reg().canvases) out.push_back(r.ref.Get());
   return out;
 }
 
 void UISystem::MarkGraphicDirty(Graphic* g) { Reg().dirtyGraphics.emplace_back(g); }
 
 void UISystem::AddWatched(Component* c) {
-  auto& v = Reg().watched;
-  for (auto& r : v)
-    if (r.Get() == c) return;
-  v.emplace_back(c);
+  auto& reg = Reg();
+  if (auto* g = ComponentCast<LayoutGroup>(c)) Register(reg.groups, g, g->watched_);
+  if (auto* f = ComponentCast<ContentSizeFitter>(c)) Register(reg.fitters, f, f->watched_);
+  if (auto* s = ComponentCast<Selectable>(c)) Register(reg.selectables, s, s->watched_);
 }
 
 std::vector<Component*> UISystem::Watched() {
-  Prune(Reg().watched);
+  auto& reg = Reg();
+  Prune(reg.groups);
+  Prune(reg.fitters);
+  Prune(reg.selectables);
   std::vector<Component*> out;
-  for (auto& r : Reg().watched) out.push_back(r.Get());
+  for (auto& r : reg.groups) out.push_back(r.ref.Get());
+  for (auto& r : reg.fitters) out.push_back(r.ref.Get());
+  for (auto& r : reg.selectables) out.push_back(r.ref.Get());
   return out;
 }
 
@@ -90,43 +115,33 @@ void UISystem::RunCanvasPass() {
   auto& reg = Reg();
   if (reg.inPass) return;
   reg.inPass = true;
+  Prune(reg.canvases);
+  Prune(reg.groups);
+  Prune(reg.fitters);
+  Prune(reg.selectables);
+
   // Root canvases follow the screen size.
-  for (Canvas* c : Canvases())
-    if (c->isActiveAndEnabled()) c->UpdateRootRect();
+  for (size_t i = 0; i < reg.canvases.size(); ++i)
+    if (Canvas* c = reg.canvases[i].ref.Get())
+      if (c->isActiveAndEnabled()) c->UpdateRootRect();
 
-  // Layout: anything whose inputs changed since the last pass rebuilds.
-  auto watched = Watched();
-  for (Component* c : watched) {
-    if (!c->isActiveAndEnabled()) continue;
-    uint64_t* stored = StoredSignature(c);
-    if (!stored) continue;
-    uint64_t sig = SignatureOf(c);
-    if (sig != *stored) {
-      *stored = sig;
-      if (auto* g = dynamic_cast<LayoutGroup*>(c))
-        g->SetDirty();
-      else if (auto* f = dynamic_cast<ContentSizeFitter*>(c))
-        f->SetDirty();
-    }
-  }
+  // Layout: what was marked since the last pass, and groups whose fields changed.
+  CheckFields(reg.groups);
+  CheckFields(reg.fitters);
   LayoutRebuilder::RebuildMarked();
-  for (Component* c : watched) {
-    if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
-    if (uint64_t* stored = StoredSignature(c)) *stored = SignatureOf(c);
-  }
 
-  // Selectables show their state.
-  for (Component* c : Watched())
-    if (auto* s = dynamic_cast<Selectable*>(c))
+  // Selectables show their state (canvas groups above them may have changed).
+  for (size_t i = 0; i < reg.selectables.size(); ++i)
+    if (Selectable* s = reg.selectables[i].ref.Get())
       if (s->isActiveAndEnabled()) s->RefreshTransition();
 
   // Meshes.
   for (int round = 0; round < 3 && !reg.dirtyGraphics.empty(); ++round) {
-    std::vector<Ref<Graphic>> list;
-    list.swap(reg.dirtyGraphics);
-    for (auto& r : list)
+    reg.rebuilding.swap(reg.dirtyGraphics);
+    for (auto& r : reg.rebuilding)
       if (Graphic* g = r.Get())
         if (g->IsDirty() && g->isActiveAndEnabled()) g->Rebuild();
+    reg.rebuilding.clear();
   }
   reg.inPass = false;
 }

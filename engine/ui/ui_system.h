@@ -1,6 +1,11 @@
 #pragma once
 // The interface's once-a-frame pass in the layout phase: root canvases follow the screen,
-// dirty layouts rebuild, selectables show their state, dirty graphics rebuild their meshes.
+// marked layouts rebuild, selectables show their state, dirty graphics rebuild their meshes.
+//
+// The pass does work for what changed only. Setters, hierarchy changes and size changes mark
+// what they touch (layout rebuilder, dirty graphics); what can change through plain public
+// fields (a group's padding or spacing, a fitter's modes, a canvas group above a control) is
+// compared with what the last pass saw, per group or control, never per element below it.
 
 #include <vector>
 
@@ -23,7 +28,7 @@ class UISystem {
   static void AddCanvas(Canvas* c);
   static std::vector<Canvas*> Canvases();
   static void MarkGraphicDirty(Graphic* g);
-  // Layout groups, fitters, elements and selectables checked each pass.
+  // Layout groups, fitters and selectables checked each pass.
   static void AddWatched(Component* c);
   static std::vector<Component*> Watched();
 };
