@@ -13,8 +13,9 @@ Animation::~Animation() { FrameList<Animation>::Remove(this); }
 
 void Animation::TickAll() {
   float dt = Time::DeltaTime();
-  for (Animation* a : FrameList<Animation>::Snapshot())
+  FrameList<Animation>::ForEach([dt](Animation* a) {
     if (a->isActiveAndEnabled()) a->Advance(dt);
+  });
 }
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, const std::string& name) {

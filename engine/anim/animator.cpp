@@ -19,9 +19,10 @@ Animator::~Animator() { FrameList<Animator>::Remove(this); }
 
 void Animator::TickAll() {
   float dt = Time::DeltaTime(), unscaled = Time::UnscaledDeltaTime();
-  for (Animator* a : FrameList<Animator>::Snapshot())
+  FrameList<Animator>::ForEach([&](Animator* a) {
     if (a->isActiveAndEnabled())
       a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : dt);
+  });
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {

@@ -10,8 +10,9 @@ SkeletonAnimation::~SkeletonAnimation() { FrameList<SkeletonAnimation>::Remove(t
 
 void SkeletonAnimation::TickAll() {
   float dt = Time::DeltaTime();
-  for (SkeletonAnimation* s : FrameList<SkeletonAnimation>::Snapshot())
+  FrameList<SkeletonAnimation>::ForEach([dt](SkeletonAnimation* s) {
     if (s->isActiveAndEnabled()) s->Advance(dt);
+  });
 }
 
 void SkeletonAnimation::SetSkeletonData(std::shared_ptr<const SkeletonData> data) {

@@ -40,11 +40,8 @@ float TweenCore::EasedProgress(float t) const {
   return EaseValue(ease, t, overshoot);
 }
 
-bool TweenCore::Fire(const std::function<void()>& fn) {
-  if (fn) {
-    auto copy = fn;  // the callback may replace itself
-    copy();
-  }
+bool TweenCore::Fire(const TweenCallback& fn) {
+  if (fn) fn();
   return !killed;
 }
 
@@ -170,10 +167,7 @@ void TweenCore::KillNow(bool completeFirst) {
   if (killed) return;
   killed = true;
   playing = false;
-  if (onKill) {
-    auto fn = onKill;
-    fn();
-  }
+  if (onKill) onKill();
 }
 
 // ---- sequence ----

@@ -13,6 +13,24 @@
 
 namespace engine {
 
+// A tween's callback. Calling it copies nothing, and a callback that replaces or clears
+// itself while it runs finishes as it began.
+class TweenCallback {
+ public:
+  TweenCallback& operator=(std::function<void()> fn) {
+    fn_ = fn ? std::make_shared<const std::function<void()>>(std::move(fn)) : nullptr;
+    return *this;
+  }
+  explicit operator bool() const { return fn_ != nullptr; }
+  void operator()() const {
+    auto running = fn_;
+    (*running)();
+  }
+
+ private:
+  std::shared_ptr<const std::function<void()>> fn_;
+};
+
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
  public:
   virtual ~TweenCore() = default;
@@ -44,7 +62,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   std::weak_ptr<LifeToken> targetToken;
   bool targetTracked = false;
   std::string id;
-  std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+  TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
 
   // State.
   bool killed = false;
@@ -71,7 +89,7 @@ class TweenCore : public std::enable_shared_from_this<TweenCore> {
   void RenderLoop(int loopIndex, double loopTime);
   int LoopIndexAt(double position) const;
   bool rendered_ = false;
-  bool Fire(const std::function<void()>& fn);  // false when the tween was killed by it
+  bool Fire(const TweenCallback& fn);  // false when the tween was killed by it
 };
 
 }  // namespace engine

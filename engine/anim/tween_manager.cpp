@@ -26,10 +26,11 @@ Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
 void TweenManager::Update() {
   float dt = Time::DeltaTime();
   float unscaled = Time::UnscaledDeltaTime();
-  // Tweens made by callbacks during this pass start on the next frame.
-  size_t n = tweens_.size();
-  for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<TweenCore> t = tweens_[i];
+  // Tweens made by callbacks during this pass start on the next frame. A tween keeps itself
+  // alive while it runs callbacks, and the list only shrinks here (or when cleared).
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
+    TweenCore* t = tweens_[i].get();
     if (t->killed || t->inSequence) continue;
     t->Advance(t->independentUpdate ? unscaled : dt);
   }
@@ -47,10 +48,14 @@ void TweenManager::Clear() {
 
 template <class Pred, class Op>
 int TweenManager::ForMatching(Pred pred, Op op) {
-  auto snapshot = tweens_;
+  // The tweens there now: ops may run callbacks that add tweens (left for later) or clear the
+  // list; nothing else removes any meanwhile.
+  const size_t n = tweens_.size();
   int count = 0;
-  for (auto& t : snapshot) {
+  for (size_t i = 0; i < n && i < tweens_.size(); ++i) {
+    TweenCore* t = tweens_[i].get();
     if (t->killed || t->inSequence || !pred(*t)) continue;
+    std::shared_ptr<TweenCore> keep = tweens_[i];
     op(*t);
     ++count;
   }

@@ -66,6 +66,7 @@ void Host::DeliverPending() {
   auto& s = State();
   auto host = s.host;  // the host may be replaced by a handler
   host->Tick(Time::UnscaledDeltaTime());
+  if (s.queue.empty()) return;
   std::deque<HostMessage> batch;
   batch.swap(s.queue);
   for (auto& m : batch) {

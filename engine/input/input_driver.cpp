@@ -178,6 +178,7 @@ void InputDriver::AdvanceFrame() {
   for (auto& [k, v] : s.keys) v.down = v.up = false;
   s.scroll = {};
 
+  if (s.pending.empty()) return;  // nothing fed since the last frame
   std::set<int64_t> changed;
   std::deque<FedEvent> later;
   std::set<int64_t> blocked;  // sources with a deferred event keep their order

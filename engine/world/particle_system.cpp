@@ -18,8 +18,9 @@ ParticleSystem::~ParticleSystem() { FrameList<ParticleSystem>::Remove(this); }
 
 void ParticleSystem::TickAll() {
   float dt = Time::DeltaTime(), unscaled = Time::UnscaledDeltaTime();
-  for (ParticleSystem* p : FrameList<ParticleSystem>::Snapshot())
+  FrameList<ParticleSystem>::ForEach([&](ParticleSystem* p) {
     if (p->isActiveAndEnabled()) p->Advance(p->main.useUnscaledTime ? unscaled : dt);
+  });
 }
 
 template <class F>
