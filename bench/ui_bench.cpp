@@ -1,12 +1,19 @@
 // A canvas of 2,000 interface elements (200 rows of 10 boxes in nested layout groups):
-// re-laying it all out, and finding the topmost target under a point.
+// re-laying it all out, finding the topmost target under a point, and a frame in which nothing
+// changed, which should cost a small part of a relayout. Then the home page left idle: its
+// frames should make no heap allocation (the counting allocator tells).
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "counting_allocator.h"
 #include "engine/core/console.h"
 #include "engine/core/device.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -14,6 +21,9 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "foundation/data_manager.h"
+#include "scenes/game_scene.h"
 
 namespace {
 
@@ -70,13 +80,68 @@ void BM_Raycast2000(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast2000)->Unit(benchmark::kMicrosecond);
 
+void CountAllocations(benchmark::State& state, uint64_t before) {
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
+
 // A whole frame with nothing changed: the canvas pass finds nothing to rebuild.
 void BM_IdleFrame2000(benchmark::State& state) {
   BuildCanvas();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) engine::Runtime::Get().Step(1.0f / 60);
+  CountAllocations(state, before);
   engine::Runtime::Get().Reset();
 }
 BENCHMARK(BM_IdleFrame2000)->Unit(benchmark::kMicrosecond);
+
+// The canvas pass alone on the unchanged canvas.
+void BM_IdleCanvasPass2000(benchmark::State& state) {
+  BuildCanvas();
+  for (auto _ : state) engine::UISystem::RunCanvasPass();
+  engine::Runtime::Get().Reset();
+}
+BENCHMARK(BM_IdleCanvasPass2000)->Unit(benchmark::kMicrosecond);
+
+// One box changes size each frame: its row and the list above it lay out again.
+void BM_OneChangeFrame2000(benchmark::State& state) {
+  BuildCanvas();
+  auto* box = engine::GameObject::FindInScenes("Canvas/List/Row/Box")
+                  ->GetComponent<engine::RectTransform>();
+  float width = 100;
+  for (auto _ : state) {
+    width = width == 100 ? 120 : 100;
+    box->SetSizeDelta({width, 100});
+    engine::Runtime::Get().Step(1.0f / 60);
+  }
+  engine::Runtime::Get().Reset();
+}
+BENCHMARK(BM_OneChangeFrame2000)->Unit(benchmark::kMicrosecond);
+
+// The home page after start-up, left alone: frames with nothing to do. A data folder of its
+// own keeps the player's progress untouched.
+void BM_IdleHomePage(benchmark::State& state) {
+  engine::Console::SetStderrEnabled(false);
+  const auto data = std::filesystem::temp_directory_path() / "spyglass-ui-bench";
+  std::filesystem::remove_all(data);
+  engine::Files::SetDataFolder(data);
+  auto& rt = engine::Runtime::Get();
+  rt.Reset();
+  engine::Device::Reset();
+  game::DataManager::InitData(nullptr);
+  game::GameScene::Register();
+  rt.LoadSceneNow("GameScene");
+  for (int i = 0; i < 240; ++i) rt.Step(1.0f / 60.0f);
+  const uint64_t before = bench::Allocations();
+  for (auto _ : state) rt.Step(1.0f / 60.0f);
+  CountAllocations(state, before);
+  state.counters["components"] = static_cast<double>(rt.ComponentCount());
+  rt.Quit();
+  rt.Reset();
+  engine::KeyValueStore::CloseShared();
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_IdleHomePage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
