@@ -1,4 +1,6 @@
-// Reading a 50 MB design table into typed rows, against Python's csv module on the same file.
+// Reading a 50 MB design table into typed rows, against Python's csv module on the same file:
+// the steady read should be at least 6 times as fast as Python's (rows per second), the first
+// read in a fresh process at least 4 times.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/console.h"
 #include "foundation/data_reader.h"
@@ -126,37 +129,52 @@ double SecondsOfOneRead(size_t& rows) {
   return elapsed.count();
 }
 
-// Python's csv module on the same file, rows streamed (the first figure) and rows kept in a
-// list as the data manager keeps them (the second); 0 when Python cannot be run.
-std::pair<double, double> PythonRowsPerSecond(const std::string& path) {
-  const std::string script = std::string(SPYGLASS_SOURCE_DIR) + "/bench/table_reader_bench.py";
-  const std::string command = "python3 '" + script + "' '" + path + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {0, 0};
-  char line[256] = {};
+std::string Run(const std::string& command) {
   std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char line[256] = {};
   while (std::fgets(line, sizeof line, pipe)) output += line;
   ::pclose(pipe);
-  std::printf("python csv: %s", output.c_str());
-  auto figure = [&](const char* name) {
-    const auto at = output.find(name);
-    return at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + std::strlen(name));
-  };
-  return {figure("streamed_rows_per_second="), figure("kept_rows_per_second=")};
+  return output;
 }
+
+double Figure(const std::string& output, const char* name) {
+  const auto at = output.find(name);
+  return at == std::string::npos ? 0.0 : std::atof(output.c_str() + at + std::strlen(name));
+}
+
+// Python's csv module on the same file, best of three: rows streamed, and rows kept in a list
+// as the data manager keeps them; 0 when Python cannot be run.
+std::pair<double, double> PythonRowsPerSecond(const std::string& path) {
+  const std::string script = std::string(SPYGLASS_SOURCE_DIR) + "/bench/table_reader_bench.py";
+  const std::string output = Run("python3 '" + script + "' '" + path + "'");
+  std::printf("  python csv: %s", output.c_str());
+  return {Figure(output, "streamed_rows_per_second="), Figure(output, "kept_rows_per_second=")};
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+constexpr const char* kFirstReadFlag = "--first-read-only";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::Console::SetStderrEnabled(false);
+  // A child of the rounds below: the first read of a fresh process, which also pays for the
+  // first touch of the rows' memory (as the game's start-up does).
+  if (argc == 2 && std::string(argv[1]) == kFirstReadFlag) {
+    Table();
+    size_t rows = 0;
+    const double seconds = SecondsOfOneRead(rows);
+    std::printf("first_read_rows_per_second=%.0f\n", static_cast<double>(rows) / seconds);
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   Table();
-  // The first read in a fresh process also pays for the first touch of the rows' memory (as
-  // the game's start-up does); later reads reuse the allocator's memory.
-  size_t rows = 0;
-  const double coldSeconds = SecondsOfOneRead(rows);
-  double warmSeconds = 1e300;
-  for (int i = 0; i < 3; ++i) warmSeconds = std::min(warmSeconds, SecondsOfOneRead(rows));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
@@ -165,17 +183,39 @@ int main(int argc, char** argv) {
     std::ofstream out(path, std::ios::binary);
     out.write(Table().data(), static_cast<std::streamsize>(Table().size()));
   }
-  const double cold = static_cast<double>(rows) / coldSeconds;
-  const double warm = static_cast<double>(rows) / warmSeconds;
+  // Rounds side by side: a fresh process's first read, this process's steady read (best of
+  // three, into memory earlier reads freed), and Python on the same file. The machine may be
+  // shared: the medians of the rounds' ratios are the figures.
+  constexpr int kRounds = 3;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<double> firstRatios, steadyRatios, keptRatios;
+  size_t rows = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    std::printf("round %d\n", round + 1);
+    const double first =
+        Figure(Run("'" + self + "' " + kFirstReadFlag), "first_read_rows_per_second=");
+    double steadySeconds = 1e300;
+    for (int i = 0; i < 3; ++i) steadySeconds = std::min(steadySeconds, SecondsOfOneRead(rows));
+    const double steady = static_cast<double>(rows) / steadySeconds;
+    std::printf("  DataReader first read: rows_per_second=%.0f\n", first);
+    std::printf("  DataReader steady (best of 3): rows_per_second=%.0f\n", steady);
+    const auto [streamed, kept] = PythonRowsPerSecond(path.string());
+    if (streamed > 0 && kept > 0 && first > 0) {
+      firstRatios.push_back(first / streamed);
+      steadyRatios.push_back(steady / streamed);
+      keptRatios.push_back(steady / kept);
+    }
+  }
   std::printf("table: %.1f MB, %zu data rows\n", Table().size() / 1048576.0, rows);
-  std::printf("DataReader first read: rows_per_second=%.0f\n", cold);
-  std::printf("DataReader best of 3:  rows_per_second=%.0f\n", warm);
-  const auto [streamed, kept] = PythonRowsPerSecond(path.string());
-  if (streamed > 0 && kept > 0) {
-    std::printf("ratio to python csv streamed: first read %.2f, best %.2f (goal: at least 3)\n",
-                cold / streamed, warm / streamed);
-    std::printf("ratio to python csv kept:     first read %.2f, best %.2f\n", cold / kept,
-                warm / kept);
+  if (!steadyRatios.empty()) {
+    const double first = Median(firstRatios), steady = Median(steadyRatios);
+    std::printf(
+        "median ratio to python csv streamed: steady %.2f (goal: at least 6), first read "
+        "%.2f (goal: at least 4): %s\n",
+        steady, first, steady >= 6 && first >= 4 ? "goal met" : "goal missed");
+    std::printf("median ratio to python csv kept: steady %.2f\n", Median(keptRatios));
+  } else {
+    std::printf("python3 could not be run: no ratios\n");
   }
   std::error_code ec;
   if (!std::getenv("SPYGLASS_KEEP_BENCH_TABLE")) std::filesystem::remove(path, ec);

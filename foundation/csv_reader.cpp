@@ -105,6 +105,65 @@ std::string_view CsvReader::ReadLine() {
   return lineScratch_;
 }
 
+namespace {
+// The next byte at or after p that ends or interrupts a quoted cell's text (a quote, a line
+// end, a backslash, a non-ASCII byte), or e.
+const char* NextInQuotes(const char* p, const char* e) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(hits) | _mm_movemask_epi8(v));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  for (; p < e; ++p) {
+    const ByteClass kind = kByteClass[static_cast<unsigned char>(*p)];
+    if (kind != ByteClass::Plain && kind != ByteClass::Comma) return p;
+  }
+  return e;
+}
+}  // namespace
+
+const char* CsvReader::NextOutsideQuotes(const char* p, const char* e, const char*& cellStart) {
+#if defined(__SSE2__)
+  // Commas are split off a whole block at a time; the first other byte of interest ends it.
+  const __m128i comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+  while (e - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i other =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
+    // Non-ASCII bytes have their high bit set.
+    const uint32_t stop = static_cast<uint32_t>(_mm_movemask_epi8(other) | _mm_movemask_epi8(v));
+    uint32_t commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+    if (stop != 0) commas &= (1u << __builtin_ctz(stop)) - 1u;
+    while (commas != 0) {
+      const char* c = p + __builtin_ctz(commas);
+      cells_.emplace_back(cellStart, static_cast<size_t>(c - cellStart));
+      cellStart = c + 1;
+      commas &= commas - 1;
+    }
+    if (stop != 0) return p + __builtin_ctz(stop);
+    p += 16;
+  }
+#endif
+  for (; p < e; ++p) {
+    const ByteClass kind = kByteClass[static_cast<unsigned char>(*p)];
+    if (kind == ByteClass::Plain) continue;
+    if (kind != ByteClass::Comma) return p;
+    cells_.emplace_back(cellStart, static_cast<size_t>(p - cellStart));
+    cellStart = p + 1;
+  }
+  return e;
+}
+
 bool CsvReader::Next() {
   if (ended_) return false;
   const size_t n = text_.size();
@@ -114,101 +173,110 @@ bool CsvReader::Next() {
     return false;
   }
   cells_.clear();
+  if (!carefulOnly_ && FastRecord()) return true;
 
-  // Most lines hold no quote, no escape and only valid UTF-8: their cells are split in one pass
-  // and viewed in place.
+  // An escape, invalid UTF-8, a record over several lines or text after a closing quote: the
+  // line is read again the careful way.
+  cells_.clear();
+  const std::string_view line = ReadLine();
+  if (std::memchr(line.data(), '"', line.size()) != nullptr) return ParseQuoted(line);
+  size_t start = 0;
+  while (true) {
+    const size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      cells_.push_back(line.substr(start));
+      return true;
+    }
+    cells_.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+bool CsvReader::FastRecord() {
+  // Most records are one line of valid UTF-8 without escapes: their cells are viewed in place,
+  // and only a quoted cell with doubled quotes is copied (into the buffer).
   const char* data = text_.data();
   const char* p = data + pos_;
-  const char* e = data + n;
+  const char* e = data + text_.size();
   const char* cellStart = p;
-#if defined(__SSE2__)
-  {
-    const __m128i comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
-    while (e - p >= 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      const __m128i hits = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, cr)),
-          _mm_or_si128(_mm_cmpeq_epi8(v, lf),
-                       _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash))));
-      // Non-ASCII bytes have their high bit set.
-      uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(hits) | _mm_movemask_epi8(v));
-      const char* next = p + 16;
-      while (mask != 0) {
-        const int i = __builtin_ctz(mask);
-        const char* q = p + i;
-        const ByteClass kind = kByteClass[static_cast<unsigned char>(*q)];
-        if (kind == ByteClass::Comma) {
-          cells_.emplace_back(cellStart, static_cast<size_t>(q - cellStart));
-          cellStart = q + 1;
-          mask &= mask - 1;
-          continue;
-        }
-        if (kind == ByteClass::LineEnd) {
-          p = q;
-          goto lineEnd;
-        }
-        if (kind == ByteClass::NonAscii) {
-          const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(q),
-                                            reinterpret_cast<const unsigned char*>(e));
-          if (len != 0) {
-            const int after = i + static_cast<int>(len);
-            if (after >= 16) {
-              next = q + len;
-              break;
-            }
-            mask &= ~((1u << after) - 1u);
-            continue;
-          }
-        }
-        goto careful;
-      }
-      p = next;
+  buf_.clear();
+  spans_.clear();
+  bufferedCells_.clear();
+  auto finish = [&](const char* next) {
+    pos_ = static_cast<size_t>(next - data);
+    for (size_t i = 0; i < bufferedCells_.size(); ++i) {
+      const auto& [begin, end] = spans_[i];
+      cells_[bufferedCells_[i]] = std::string_view(buf_.data() + begin, end - begin);
     }
-  }
-#endif
-  for (; p < e; ++p) {
-    const ByteClass kind = kByteClass[static_cast<unsigned char>(*p)];
-    if (kind == ByteClass::Plain) continue;
-    if (kind == ByteClass::Comma) {
-      cells_.emplace_back(cellStart, static_cast<size_t>(p - cellStart));
-      cellStart = p + 1;
-      continue;
+    return true;
+  };
+  while (true) {
+    const char* q = NextOutsideQuotes(p, e, cellStart);
+    if (q == e) {
+      cells_.emplace_back(cellStart, static_cast<size_t>(q - cellStart));
+      return finish(e);
     }
-    if (kind == ByteClass::LineEnd) break;
-    if (kind == ByteClass::NonAscii) {
-      const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(p),
-                                        reinterpret_cast<const unsigned char*>(e));
-      if (len != 0) {
-        p += len - 1;
+    switch (kByteClass[static_cast<unsigned char>(*q)]) {
+      case ByteClass::LineEnd:
+        cells_.emplace_back(cellStart, static_cast<size_t>(q - cellStart));
+        return finish(q + 1);
+      case ByteClass::NonAscii: {
+        const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(q),
+                                          reinterpret_cast<const unsigned char*>(e));
+        if (len == 0) return false;
+        p = q + len;
         continue;
       }
+      default:
+        break;
     }
-    goto careful;
+    if (*q != '"') return false;  // an escape
+    // A quoted section: the cell is its text (what came before the quote is dropped).
+    const char* after = QuotedCell(q + 1, e);
+    if (after == nullptr) return false;
+    if (after == e) return finish(e);
+    if (*after == ',') {
+      cellStart = p = after + 1;
+      continue;
+    }
+    if (*after == '\r' || *after == '\n') return finish(after + 1);
+    return false;  // text after the closing quote
   }
-#if defined(__SSE2__)
-lineEnd:
-#endif
-  cells_.emplace_back(cellStart, static_cast<size_t>(p - cellStart));
-  pos_ = p < e ? static_cast<size_t>(p - data) + 1 : n;
-  return true;
+}
 
-careful:
-  // A quote, an escape or invalid UTF-8: the line is read again the careful way.
-  cells_.clear();
-  {
-    const std::string_view line = ReadLine();
-    if (std::memchr(line.data(), '"', line.size()) != nullptr) return ParseQuoted(line);
-    size_t start = 0;
-    while (true) {
-      const size_t comma = line.find(',', start);
-      if (comma == std::string_view::npos) {
-        cells_.push_back(line.substr(start));
-        return true;
-      }
-      cells_.push_back(line.substr(start, comma - start));
-      start = comma + 1;
+const char* CsvReader::QuotedCell(const char* s, const char* e) {
+  const char* start = s;
+  size_t bufStart = 0;
+  bool buffered = false;
+  for (const char* x = s;;) {
+    x = NextInQuotes(x, e);
+    if (x == e) return nullptr;  // the text ends inside quotes
+    if (static_cast<unsigned char>(*x) >= 0x80) {
+      const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(x),
+                                        reinterpret_cast<const unsigned char*>(e));
+      if (len == 0) return nullptr;
+      x += len;
+      continue;
     }
+    if (*x != '"') return nullptr;  // a line end inside quotes, or an escape
+    if (x + 1 < e && x[1] == '"') {
+      if (!buffered) {
+        buffered = true;
+        bufStart = buf_.size();
+      }
+      buf_.append(start, static_cast<size_t>(x + 1 - start));  // one quote of the two
+      start = x = x + 2;
+      continue;
+    }
+    if (buffered) {
+      buf_.append(start, static_cast<size_t>(x - start));
+      bufferedCells_.push_back(cells_.size());
+      spans_.emplace_back(bufStart, buf_.size());
+      cells_.emplace_back();
+    } else {
+      cells_.emplace_back(start, static_cast<size_t>(x - start));
+    }
+    return x + 1;
   }
 }
 

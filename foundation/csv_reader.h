@@ -22,7 +22,9 @@ namespace game {
 
 class CsvReader {
  public:
-  explicit CsvReader(std::string_view text) : text_(text) {}
+  // carefulOnly reads every record the slow, general way (tests compare the two ways).
+  explicit CsvReader(std::string_view text, bool carefulOnly = false)
+      : text_(text), carefulOnly_(carefulOnly) {}
 
   // Parses the next record into the shared buffer; false when the text has no more records.
   // The cells of the previous record are invalid afterwards.
@@ -31,8 +33,19 @@ class CsvReader {
   // A record always has at least one cell.
   size_t CellCount() const { return cells_.size(); }
   std::string_view Cell(size_t index) const { return cells_[index]; }
+  // Bytes of the text read so far.
+  size_t Position() const { return pos_; }
 
  private:
+  // A one-line record of valid UTF-8 without escapes, split in place; false (nothing consumed)
+  // for any other record.
+  bool FastRecord();
+  // Adds the cells that end before the next byte other than a comma that the quick way must
+  // look at (a line end, a quote, a backslash, a non-ASCII byte), and answers it (or e).
+  const char* NextOutsideQuotes(const char* p, const char* e, const char*& cellStart);
+  // The quoted cell whose text starts at s: adds it and answers the byte after its closing
+  // quote, or none when the careful way must read the record.
+  const char* QuotedCell(const char* s, const char* e);
   // The next raw line (terminator consumed), with escapes and invalid bytes fixed.
   std::string_view ReadLine();
   // A record with quotes: cells are built in the buffer.
@@ -40,11 +53,13 @@ class CsvReader {
   void EndCell(size_t start) { spans_.emplace_back(start, buf_.size()); }
 
   std::string_view text_;
+  bool carefulOnly_ = false;
   size_t pos_ = 0;
   bool ended_ = false;
   std::vector<std::string_view> cells_;  // into the text, the line copy or the buffer
   std::string buf_;
-  std::vector<std::pair<size_t, size_t>> spans_;
+  std::vector<std::pair<size_t, size_t>> spans_;  // buffered cells: their bytes in buf_
+  std::vector<size_t> bufferedCells_;             // the fast way: which cells those are
   std::string lineScratch_;
 };
 

@@ -1,7 +1,10 @@
 #include "foundation/data_reader.h"
 
+#include <sys/mman.h>
+
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include "engine/core/resettable.h"
@@ -31,6 +34,73 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+namespace data_reader_detail {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMapLargeBlocks = false;  // the heap, where the sanitizer watches every use
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
+constexpr size_t kLargePage = 2u << 20;
+constexpr size_t kKeptBytes = 256u << 20;
+
+size_t MappedSize(size_t bytes) { return (bytes + kLargePage - 1) / kLargePage * kLargePage; }
+
+// Blocks whose rows were freed, kept for the next large read as the heap keeps freed memory:
+// touching fresh memory is most of what a first read costs.
+struct KeptBlocks {
+  std::vector<std::pair<void*, size_t>> blocks;  // address, mapped size
+  size_t bytes = 0;
+};
+KeptBlocks& Kept() {
+  static auto* kept = new KeptBlocks();  // rows may be freed by other statics at exit
+  return *kept;
+}
+
+}  // namespace
+
+void* AllocateRowBlock(size_t bytes) {
+  if (!kMapLargeBlocks || bytes < kLargePage) return ::operator new(bytes);
+  const size_t size = MappedSize(bytes);
+  auto& kept = Kept();
+  for (size_t i = kept.blocks.size(); i-- > 0;)
+    if (kept.blocks[i].second == size) {
+      void* p = kept.blocks[i].first;
+      kept.blocks.erase(kept.blocks.begin() + static_cast<std::ptrdiff_t>(i));
+      kept.bytes -= size;
+      return p;
+    }
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+    // In large pages where the system has them, and made present in one go: far cheaper than a
+    // fault per 4 KB page as the rows fill it. Where either is missing, pages come as touched.
+#if defined(MADV_HUGEPAGE)
+  ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+#if defined(MADV_POPULATE_WRITE)
+  ::madvise(p, size, MADV_POPULATE_WRITE);
+#endif
+  return p;
+}
+
+void FreeRowBlock(void* block, size_t bytes) {
+  if (!kMapLargeBlocks || bytes < kLargePage) {
+    ::operator delete(block);
+    return;
+  }
+  const size_t size = MappedSize(bytes);
+  auto& kept = Kept();
+  if (kept.bytes + size <= kKeptBytes) {
+    kept.blocks.emplace_back(block, size);
+    kept.bytes += size;
+    return;
+  }
+  ::munmap(block, size);
+}
+
+}  // namespace data_reader_detail
 
 void DataReader::SetBundleTableLoader(TextLoader loader) { State().bundle = std::move(loader); }
 

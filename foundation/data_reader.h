@@ -7,7 +7,10 @@
 // Header record: the first whose first cell contains '*'; its other cells name the columns.
 // Data rows: later records whose first cell is not empty and contains '*'. Other records are
 // comments. Rows are shared (std::shared_ptr): every caller sees the manager's own records.
+// The rows of one read live together in a few large blocks that the read's rows share, so a
+// table of many rows costs a handful of allocations, not one per row.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -162,6 +165,68 @@ class DataReader {
 
 namespace data_reader_detail {
 
+// Memory for row blocks: large blocks are mapped straight from the system (in large pages
+// where it offers them), small ones come from the heap.
+void* AllocateRowBlock(size_t bytes);
+void FreeRowBlock(void* block, size_t bytes);
+
+// The rows of one read, made in place in blocks that grow as the table does. Each row's
+// shared_ptr shares ownership of the whole arena, which lives while any row is held.
+template <class T>
+class RowArena {
+ public:
+  RowArena() = default;
+  RowArena(const RowArena&) = delete;
+  RowArena& operator=(const RowArena&) = delete;
+  ~RowArena() {
+    for (Block& b : blocks_) {
+      for (size_t i = 0; i < b.used; ++i) b.rows[i].~T();
+      FreeRowBlock(b.rows, b.capacity * sizeof(T));
+    }
+  }
+  // Whether the next row needs a new block.
+  bool Full() const { return blocks_.empty() || blocks_.back().used == blocks_.back().capacity; }
+  // A default row at the end of the arena. Expected is a guess of the rows still to come.
+  T* Emplace(size_t expected) {
+    if (Full()) Grow(expected);
+    Block& b = blocks_.back();
+    T* row = new (b.rows + b.used) T();
+    ++b.used;
+    return row;
+  }
+
+ private:
+  struct Block {
+    T* rows;
+    size_t used;
+    size_t capacity;
+  };
+  static_assert(alignof(T) <= 16, "row blocks are aligned for ordinary records");
+  void Grow(size_t expected) {
+    // The first block fits a small table; later ones grow with the guess, up to a limit.
+    constexpr size_t kFirst = 64, kLargest = 1u << 16;
+    size_t capacity = blocks_.empty() ? kFirst : blocks_.back().capacity * 2;
+    capacity = std::min(std::max(capacity, std::min(expected, kLargest)), kLargest);
+    blocks_.reserve(blocks_.size() + 1);
+    auto* rows = static_cast<T*>(AllocateRowBlock(capacity * sizeof(T)));
+    blocks_.push_back({rows, 0, capacity});
+  }
+  std::vector<Block> blocks_;
+};
+
+// Up to nine plain digits, the usual integer cell, read without the general parser.
+inline bool PlainDigits(std::string_view cell, int32_t& out) {
+  if (cell.empty() || cell.size() > 9) return false;
+  int32_t value = 0;
+  for (char c : cell) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    value = value * 10 + static_cast<int32_t>(digit);
+  }
+  out = value;
+  return true;
+}
+
 template <class T>
 std::vector<std::string_view> FieldNamesOf() {
   std::vector<std::string_view> names;
@@ -192,8 +257,12 @@ template <class M>
 void DataReader::Convert(M& member, std::string_view cell, std::string_view fileName,
                          std::string_view field, std::string_view rowId) {
   if constexpr (std::is_same_v<M, std::string>) {
-    member.assign(cell);
+    if (member.empty())
+      member.append(cell.data(), cell.size());  // a fresh row's field: the quicker way in
+    else
+      member.assign(cell);
   } else if constexpr (std::is_same_v<M, int32_t>) {
+    if (data_reader_detail::PlainDigits(cell, member)) return;
     if (auto v = engine::TryParseInt32(cell)) {
       member = *v;
     } else {
@@ -264,6 +333,8 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
     }
   }
   bool warnedExtra = false;
+  auto arena = std::make_shared<data_reader_detail::RowArena<T>>();
+  const size_t bodyStart = reader.Position();
 
   while (reader.Next()) {
     const std::string_view first = reader.Cell(0);
@@ -280,7 +351,18 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
       }
     }
     const std::string_view rowId = cellCount > 1 ? reader.Cell(1) : std::string_view();
-    auto row = std::make_shared<T>();
+    // Rows still to come, guessed from the bytes per row so far: the list and the arena grow
+    // in a few steps to about the table's size (at most eightfold at a time).
+    size_t expected = 0;
+    if (rows.size() == rows.capacity() || arena->Full()) {
+      const size_t perRow = (reader.Position() - bodyStart) / (rows.size() + 1);
+      expected = (text.size() - reader.Position()) / std::max<size_t>(1, perRow);
+    }
+    if (rows.size() == rows.capacity()) {
+      const size_t guess = rows.size() + expected + expected / 8;
+      rows.reserve(std::clamp(guess, std::max<size_t>(64, rows.size() * 2), rows.size() * 8 + 64));
+    }
+    T* row = arena->Emplace(expected);
     size_t f = 0;
     auto fill = [&](std::string_view name, auto& member) {
       const size_t c = cellOfField[f];
@@ -296,7 +378,7 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
       ++f;
     };
     row->Fields(fill);
-    rows.push_back(std::move(row));
+    rows.emplace_back(arena, row);
   }
   return rows;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 
 #include "engine/core/console.h"
 #include "engine/data/files.h"
@@ -148,8 +149,41 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"LongCrLf",
                     "*,A\r\n*,xxxxxxxxxxxxxxxxxxxxxxxx\r\n*,yyyyyyyyyyyyyyyyyyyyyyyyy,",
                     {{"xxxxxxxxxxxxxxxxxxxxxxxx", "", ""}, {"yyyyyyyyyyyyyyyyyyyyyyyyy", "", ""}}},
+        DialectCase{
+            "LongQuotedCellsInPlace",
+            "*,A,B,C\r\n*,\"a long, quoted cell\",\"say \"\"hi\"\" again\",\"caf\xC3\xA9\"\r\n",
+            {{"a long, quoted cell", "say \"hi\" again", "caf\xC3\xA9"}}},
+        DialectCase{"LongQuotedThenStrayText",
+                    "*,A,B\n*,\"xxxxxxxxxxxxxxxxxx\"yy,z",
+                    {{"xxxxxxxxxxxxxxxxxxyy", "z", ""}}},
         DialectCase{"NoHeader", "a,b\nc,d", {}}, DialectCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<std::vector<std::string>> Records(std::string_view text, bool carefulOnly) {
+  CsvReader reader(text, carefulOnly);
+  std::vector<std::vector<std::string>> records;
+  while (reader.Next()) {
+    records.emplace_back();
+    for (size_t i = 0; i < reader.CellCount(); ++i) records.back().emplace_back(reader.Cell(i));
+  }
+  return records;
+}
+
+// The quick way of splitting a record must agree with the careful way on any text: quotes,
+// doubled quotes, line ends inside quotes, escapes, stray text and broken UTF-8 anywhere,
+// over 16-byte block boundaries.
+TEST(CsvReaderTest, QuickAndCarefulWaysAgreeOnRandomText) {
+  const std::vector<std::string> pieces = {"a",    "bcdefghij", ",",  ",",   "\"", "\"\"",
+                                           "\r\n", "\n",        "\r", "\\n", "\\", "\xC3\xA9",
+                                           "\xFF", "\xE2\x82",  " ",  "*"};
+  std::mt19937 rng(20240611);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(rng() % 40);
+    for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
+    ASSERT_EQ(Records(text, false), Records(text, true)) << "text: " << text;
+  }
+}
 
 TEST_F(DataReaderTest, CellsBeyondTheHeaderAreIgnoredWithOneWarning) {
   const auto rows = DataReader::ParseRows<TextRow>("*,A\n*,1,x\n*,2,y,z", "Wide");
