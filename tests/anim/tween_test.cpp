@@ -341,6 +341,33 @@ TEST_F(TweenTest, CallbacksMayKillTheirOwnTween) {
   EXPECT_FALSE(tw.IsActive());
 }
 
+// A callback may replace itself (it still finishes as it began, with what it holds) and may
+// kill another target's tweens, whose completions may start new tweens for the next frame.
+TEST_F(TweenTest, CallbacksReplaceThemselvesAndKillOtherTargetsMidPass) {
+  Transform* other = MakeObject("Other");
+  std::vector<std::string> log;
+  int followUps = 0;
+  Tweens::LocalMoveX(other, 5, 1).OnComplete([&] {
+    log.push_back("other completed");
+    Tweens::Value(0, 1, 1, [&](float) { ++followUps; });
+  });
+  Tween tw;
+  auto held = std::make_shared<std::string>("first");
+  tw = Tweens::Value(0, 1, 1, [](float) {}).OnUpdate([&, held] {
+    tw.OnUpdate([&] { log.push_back("second"); });
+    log.push_back(*held);  // still alive: the replaced callback runs to its end
+    EXPECT_EQ(Tweens::Kill(other, true), 1);
+  });
+  held.reset();
+  Quarters(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "other completed"}));
+  EXPECT_EQ(other->localPosition().x, 5);
+  EXPECT_EQ(followUps, 0);  // made during the pass: it starts with the next frame
+  Quarters(1);
+  EXPECT_EQ(log.back(), "second");
+  EXPECT_EQ(followUps, 1);
+}
+
 TEST_F(TweenTest, CurveEaseDrivesTheProgress) {
   float v = 0;
   Tweens::Value(0, 10, 2, [&](float x) {

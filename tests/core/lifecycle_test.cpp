@@ -205,6 +205,79 @@ TEST_F(LifecycleTest, WorldPlacementFollowsParents) {
   EXPECT_EQ(child->transform()->localPosition(), engine::Vec3(12, 2, 0));
 }
 
+// The frame loops visit only components whose class (or a base) has the hook, in creation
+// order across classes, and stop for those disabled or inactive.
+TEST_F(LifecycleTest, EachHookReachesTheClassesThatHaveItInCreationOrder) {
+  struct LateOnly : Component {
+    void LateUpdate() override { g_log.push_back("late.LateUpdate"); }
+  };
+  struct Inherited : Probe {};
+  struct Fixed : Component {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+  };
+  GameObject::Create("a")->AddComponent<Probe>()->tag = "a";
+  GameObject::Create("b")->AddComponent<LateOnly>();
+  auto* c = GameObject::Create("c")->AddComponent<Inherited>();
+  c->tag = "c";
+  auto* fixed = GameObject::Create("f")->AddComponent<Fixed>();
+  Frames(1);
+  g_log.clear();
+  Frames(1, 0.05f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate",
+                                             "late.LateUpdate", "c.LateUpdate"}));
+  EXPECT_EQ(fixed->steps, 3);  // 0.067 s of game time hold three fixed steps of 0.02 s
+  g_log.clear();
+  c->SetEnabled(false);
+  GameObject::Create("d")->AddComponent<NamedProbe>();
+  Frames(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.OnDisable", "d.Awake", "d.OnEnable", "d.Start",
+                                             "a.Update", "d.Update", "a.LateUpdate",
+                                             "late.LateUpdate", "d.LateUpdate"}));
+}
+
+// A component switched on and off inside a batch wakes once when the batch closes; the next
+// batch queues it again.
+TEST_F(LifecycleTest, BatchWakesEachComponentOnceAndTheNextBatchAgain) {
+  rt().BeginBatch();
+  auto* go = GameObject::Create("a");
+  go->AddComponent<Probe>()->tag = "a";
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_TRUE(g_log.empty());
+  rt().EndBatch();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  go->SetActive(false);
+  g_log.clear();
+  rt().BeginBatch();
+  go->SetActive(true);
+  go->SetActive(false);
+  go->SetActive(true);
+  rt().EndBatch();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnEnable"}));
+}
+
+// Systems that a system adds run from the next frame on; one removed before its turn is
+// skipped at once.
+TEST_F(LifecycleTest, SystemsAddedOrRemovedWhileAPhaseRuns) {
+  std::vector<std::string> ran;
+  int second = 0, added = 0;
+  const int first = rt().AddSystem(engine::Phase::Draw, [&] {
+    ran.push_back("first");
+    rt().RemoveSystem(second);
+    if (added == 0) added = rt().AddSystem(engine::Phase::Draw, [&] { ran.push_back("added"); });
+  });
+  second = rt().AddSystem(engine::Phase::Draw, [&] { ran.push_back("second"); });
+  Frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+  Frames(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "first", "added"}));
+  rt().RemoveSystem(first);
+  rt().RemoveSystem(added);
+  Frames(1);
+  EXPECT_EQ(ran.size(), 3u);
+}
+
 TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
   auto* go = GameObject::Create("A");
   go->AddComponent<Probe>();

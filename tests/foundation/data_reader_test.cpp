@@ -185,6 +185,28 @@ TEST(CsvReaderTest, QuickAndCarefulWaysAgreeOnRandomText) {
   }
 }
 
+// Rows share their table's storage: a large table keeps file order across its blocks, and one
+// row held alone keeps its values after the list is gone and the next read reuses memory.
+TEST_F(DataReaderTest, ManyRowsKeepFileOrderAndOutliveTheirList) {
+  std::string text = "*,A,B,C\n";
+  for (int i = 0; i < 30000; ++i)
+    text += "*,row" + std::to_string(i) + ",a longer text than fits in place " + std::to_string(i) +
+            ",\"q,\"\"" + std::to_string(i) + "\"\n";
+  auto rows = DataReader::ParseRows<TextRow>(text, "Big");
+  ASSERT_EQ(rows.size(), 30000u);
+  for (int i : {0, 63, 64, 65, 4095, 29999}) {
+    EXPECT_EQ(rows[i]->A, "row" + std::to_string(i));
+    EXPECT_EQ(rows[i]->B, "a longer text than fits in place " + std::to_string(i));
+    EXPECT_EQ(rows[i]->C, "q,\"" + std::to_string(i));
+  }
+  std::shared_ptr<TextRow> kept = rows[12345];
+  rows = {};
+  auto again = DataReader::ParseRows<TextRow>(text, "Big");
+  again = {};
+  EXPECT_EQ(kept->A, "row12345");
+  EXPECT_EQ(kept->C, "q,\"12345");
+}
+
 TEST_F(DataReaderTest, CellsBeyondTheHeaderAreIgnoredWithOneWarning) {
   const auto rows = DataReader::ParseRows<TextRow>("*,A\n*,1,x\n*,2,y,z", "Wide");
   ASSERT_EQ(rows.size(), 2u);
