@@ -7,6 +7,7 @@
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -65,4 +66,9 @@ BENCHMARK(BM_CreateInOneBatch)->Arg(2500)->Arg(20000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv,
+      {{"BM_FrameWithComponents/40000", "BM_FrameWithComponents/10000", 4.5},
+       {"BM_CreateInOneBatch/20000", "BM_CreateInOneBatch/2500", 8}});
+}

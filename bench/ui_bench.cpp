@@ -23,6 +23,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "foundation/data_manager.h"
+#include "ratio_report.h"
 #include "scenes/game_scene.h"
 
 namespace {
@@ -145,4 +146,9 @@ BENCHMARK(BM_IdleHomePage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // An unchanged frame costs under a tenth of a full relayout.
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_IdleFrame2000", "BM_Relayout2000", 0.1},
+                               {"BM_IdleCanvasPass2000", "BM_Relayout2000", 0.1}});
+}
