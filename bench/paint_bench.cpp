@@ -5,42 +5,24 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "engine/core/console.h"
-#include "engine/core/runtime.h"
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "engine/present/scene_painter.h"
 #include "engine/present/window.h"
-#include "foundation/data_manager.h"
-#include "scenes/game_scene.h"
+#include "home_page.h"
 
 namespace {
 
 void PaintHome(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  engine::Console::SetStderrEnabled(false);
-  const auto data = std::filesystem::temp_directory_path() / "spyglass-paint-bench";
-  std::filesystem::remove_all(data);
-  engine::Files::SetDataFolder(data);
-  auto& rt = engine::Runtime::Get();
-  rt.Reset();
   engine::DesktopWindow window;
-  if (!window.OpenOffscreen(width, height)) {
+  bool opened = false;
+  bench::HomePage home("spyglass-paint-bench", 120,  // the loading overlay fills and goes
+                       [&] { opened = window.OpenOffscreen(width, height); });
+  if (!opened) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
-  game::DataManager::InitData(nullptr);
-  game::GameScene::Register();
-  rt.LoadSceneNow("GameScene");
-  for (int i = 0; i < 120; ++i) rt.Step(1.0f / 60.0f);  // the loading overlay fills and goes
   window.Present();  // glyphs and pictures are uploaded once, as in the window's first frame
   for (auto _ : state) window.Present();
-  rt.Quit();
-  rt.Reset();
-  engine::KeyValueStore::CloseShared();
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(PaintHome)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 

@@ -5,15 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "counting_allocator.h"
 #include "engine/core/console.h"
 #include "engine/core/device.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
-#include "engine/data/files.h"
-#include "engine/data/kv_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -22,9 +18,8 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "foundation/data_manager.h"
+#include "home_page.h"
 #include "ratio_report.h"
-#include "scenes/game_scene.h"
 
 namespace {
 
@@ -119,28 +114,14 @@ void BM_OneChangeFrame2000(benchmark::State& state) {
 }
 BENCHMARK(BM_OneChangeFrame2000)->Unit(benchmark::kMicrosecond);
 
-// The home page after start-up, left alone: frames with nothing to do. A data folder of its
-// own keeps the player's progress untouched.
+// The home page after start-up, left alone: frames with nothing to do.
 void BM_IdleHomePage(benchmark::State& state) {
-  engine::Console::SetStderrEnabled(false);
-  const auto data = std::filesystem::temp_directory_path() / "spyglass-ui-bench";
-  std::filesystem::remove_all(data);
-  engine::Files::SetDataFolder(data);
-  auto& rt = engine::Runtime::Get();
-  rt.Reset();
   engine::Device::Reset();
-  game::DataManager::InitData(nullptr);
-  game::GameScene::Register();
-  rt.LoadSceneNow("GameScene");
-  for (int i = 0; i < 240; ++i) rt.Step(1.0f / 60.0f);
+  bench::HomePage home("spyglass-ui-bench", 240);
   const uint64_t before = bench::Allocations();
-  for (auto _ : state) rt.Step(1.0f / 60.0f);
+  for (auto _ : state) engine::Runtime::Get().Step(1.0f / 60.0f);
   CountAllocations(state, before);
-  state.counters["components"] = static_cast<double>(rt.ComponentCount());
-  rt.Quit();
-  rt.Reset();
-  engine::KeyValueStore::CloseShared();
-  std::filesystem::remove_all(data);
+  state.counters["components"] = static_cast<double>(engine::Runtime::Get().ComponentCount());
 }
 BENCHMARK(BM_IdleHomePage)->Unit(benchmark::kMicrosecond);
 

@@ -106,18 +106,23 @@ std::string_view CsvReader::ReadLine() {
 }
 
 namespace {
+#if defined(__SSE2__)
+// The bytes of a 16-byte block that interrupt a cell's text: line ends, quotes, backslashes,
+// and non-ASCII bytes (their high bit is set).
+inline uint32_t StopMask(__m128i v) {
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(hits) | _mm_movemask_epi8(v));
+}
+#endif
+
 // The next byte at or after p that ends or interrupts a quoted cell's text (a quote, a line
 // end, a backslash, a non-ASCII byte), or e.
 const char* NextInQuotes(const char* p, const char* e) {
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
   while (e - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
-    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(hits) | _mm_movemask_epi8(v));
+    const uint32_t mask = StopMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     if (mask != 0) return p + __builtin_ctz(mask);
     p += 16;
   }
@@ -133,15 +138,10 @@ const char* NextInQuotes(const char* p, const char* e) {
 const char* CsvReader::NextOutsideQuotes(const char* p, const char* e, const char*& cellStart) {
 #if defined(__SSE2__)
   // Commas are split off a whole block at a time; the first other byte of interest ends it.
-  const __m128i comma = _mm_set1_epi8(','), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+  const __m128i comma = _mm_set1_epi8(',');
   while (e - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i other =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, slash)));
-    // Non-ASCII bytes have their high bit set.
-    const uint32_t stop = static_cast<uint32_t>(_mm_movemask_epi8(other) | _mm_movemask_epi8(v));
+    const uint32_t stop = StopMask(v);
     uint32_t commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
     if (stop != 0) commas &= (1u << __builtin_ctz(stop)) - 1u;
     while (commas != 0) {

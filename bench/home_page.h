@@ -1,0 +1,49 @@
+#pragma once
+// The game scene's home page for a benchmark: on a data folder of its own (the player's
+// progress stays untouched), left to settle for some frames, and taken down with the helper.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/core/console.h"
+#include "engine/core/runtime.h"
+#include "engine/data/files.h"
+#include "engine/data/kv_store.h"
+#include "foundation/data_manager.h"
+#include "scenes/game_scene.h"
+
+namespace bench {
+
+class HomePage {
+ public:
+  // beforeScene runs on the fresh engine before the tables are read (a window opens there).
+  HomePage(const std::string& folderName, int settleFrames,
+           const std::function<void()>& beforeScene = nullptr)
+      : data_(std::filesystem::temp_directory_path() / folderName) {
+    engine::Console::SetStderrEnabled(false);
+    std::filesystem::remove_all(data_);
+    engine::Files::SetDataFolder(data_);
+    auto& rt = engine::Runtime::Get();
+    rt.Reset();
+    if (beforeScene) beforeScene();
+    game::DataManager::InitData(nullptr);
+    game::GameScene::Register();
+    rt.LoadSceneNow("GameScene");
+    for (int i = 0; i < settleFrames; ++i) rt.Step(1.0f / 60.0f);
+  }
+  ~HomePage() {
+    auto& rt = engine::Runtime::Get();
+    rt.Quit();
+    rt.Reset();
+    engine::KeyValueStore::CloseShared();
+    std::filesystem::remove_all(data_);
+  }
+  HomePage(const HomePage&) = delete;
+  HomePage& operator=(const HomePage&) = delete;
+
+ private:
+  std::filesystem::path data_;
+};
+
+}  // namespace bench
