@@ -352,15 +352,17 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
     }
     const std::string_view rowId = cellCount > 1 ? reader.Cell(1) : std::string_view();
     // Rows still to come, guessed from the bytes per row so far: the list and the arena grow
-    // in a few steps to about the table's size (at most eightfold at a time).
+    // in a few steps to about the table's size. The guess never reserves more than a row per
+    // 16 bytes of text; tables of shorter rows grow as usual past that.
     size_t expected = 0;
     if (rows.size() == rows.capacity() || arena->Full()) {
       const size_t perRow = (reader.Position() - bodyStart) / (rows.size() + 1);
       expected = (text.size() - reader.Position()) / std::max<size_t>(1, perRow);
     }
     if (rows.size() == rows.capacity()) {
-      const size_t guess = rows.size() + expected + expected / 8;
-      rows.reserve(std::clamp(guess, std::max<size_t>(64, rows.size() * 2), rows.size() * 8 + 64));
+      const size_t least = std::max<size_t>(64, rows.size() * 2);
+      const size_t guess = rows.size() < 64 ? 0 : rows.size() + expected + expected / 8;
+      rows.reserve(std::clamp(guess, least, std::max(least, text.size() / 16)));
     }
     T* row = arena->Emplace(expected);
     size_t f = 0;
