@@ -1,6 +1,8 @@
 #pragma once
 // The game scene's home page for a benchmark: on a data folder of its own (the player's
 // progress stays untouched), left to settle for some frames, and taken down with the helper.
+// Shown() tells whether the home page is really up: without the packaged content (a build
+// that skipped it) the figures would be those of an empty scene.
 
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
 #include "foundation/data_manager.h"
+#include "interface/ui_manager.h"
 #include "scenes/game_scene.h"
 
 namespace bench {
@@ -38,6 +41,10 @@ class HomePage {
     rt.Reset();
     engine::KeyValueStore::CloseShared();
     std::filesystem::remove_all(data_);
+  }
+  bool Shown() const {
+    game::UIManager* ui = game::UIManager::Instance();
+    return engine::Runtime::Get().ActiveScene()->name() == "GameScene" && ui && ui->AfterShowInit;
   }
   HomePage(const HomePage&) = delete;
   HomePage& operator=(const HomePage&) = delete;

@@ -21,6 +21,10 @@ void PaintHome(benchmark::State& state) {
     state.SkipWithError("no offscreen renderer");
     return;
   }
+  if (!home.Shown()) {
+    state.SkipWithError("the home page did not show (is the packaged content built?)");
+    return;
+  }
   window.Present();  // glyphs and pictures are uploaded once, as in the window's first frame
   for (auto _ : state) window.Present();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a benchmark program's benchmarks side by side (interleaved, repeated) and prints the
-// ratios of their medians against the goals, as "ratio A / B = r (goal: at most g): met".
+// ratios of their medians against the goals, as "ratio A / B = r (goal: at most g): met", and
+// counters against theirs, as "counter c of A = v (goal: at most g): met".
 // Figures given on the command line (--benchmark_repetitions and the like) replace the
 // defaults.
 
@@ -17,6 +18,7 @@ namespace bench {
 struct RatioGoal {
   std::string numerator, denominator;  // benchmark names as printed, e.g. "BM_Frame/40000"
   double atMost;
+  std::string counter = {};  // when set, the numerator's median of this counter is the figure
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -26,8 +28,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
       const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (median || r.run_type == Run::RT_Iteration)
+      if (median || r.run_type == Run::RT_Iteration) {
         (median ? medians_ : singles_)[r.run_name.str()] = r.GetAdjustedRealTime();
+        for (const auto& [name, counter] : r.counters)
+          (median ? medians_ : singles_)[r.run_name.str() + "#" + name] = counter.value;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -36,6 +41,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   bool PrintRatios(const std::vector<RatioGoal>& goals) const {
     bool all = true;
     for (const RatioGoal& g : goals) {
+      if (!g.counter.empty()) {
+        const std::string key = g.numerator + "#" + g.counter;
+        if (!medians_.count(key) && !singles_.count(key)) continue;  // not run
+        const double value = Time(key);
+        all = all && value <= g.atMost;
+        std::printf("counter %s of %s = %g (goal: at most %g): %s\n", g.counter.c_str(),
+                    g.numerator.c_str(), value, g.atMost, value <= g.atMost ? "met" : "missed");
+        continue;
+      }
       const double a = Time(g.numerator), b = Time(g.denominator);
       if (a <= 0 || b <= 0) continue;  // not run (filtered out)
       const double ratio = a / b;
@@ -47,6 +61,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // A median time, or a counter's median ("name#counter").
   double Time(const std::string& name) const {
     if (auto it = medians_.find(name); it != medians_.end()) return it->second;
     if (auto it = singles_.find(name); it != singles_.end()) return it->second;

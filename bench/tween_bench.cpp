@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "ratio_report.h"
 
 namespace {
 
@@ -73,4 +74,6 @@ BENCHMARK(BM_KillByTargetAmong)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {{"BM_FrameWithTweens/5000", "", 0, "allocs_per_frame"}});
+}

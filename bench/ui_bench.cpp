@@ -118,6 +118,10 @@ BENCHMARK(BM_OneChangeFrame2000)->Unit(benchmark::kMicrosecond);
 void BM_IdleHomePage(benchmark::State& state) {
   engine::Device::Reset();
   bench::HomePage home("spyglass-ui-bench", 240);
+  if (!home.Shown()) {
+    state.SkipWithError("the home page did not show (is the packaged content built?)");
+    return;
+  }
   const uint64_t before = bench::Allocations();
   for (auto _ : state) engine::Runtime::Get().Step(1.0f / 60.0f);
   CountAllocations(state, before);
@@ -128,8 +132,10 @@ BENCHMARK(BM_IdleHomePage)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // An unchanged frame costs under a tenth of a full relayout.
+  // An unchanged frame costs under a tenth of a full relayout; idle frames allocate nothing.
   return bench::RunWithRatios(argc, argv,
                               {{"BM_IdleFrame2000", "BM_Relayout2000", 0.1},
-                               {"BM_IdleCanvasPass2000", "BM_Relayout2000", 0.1}});
+                               {"BM_IdleCanvasPass2000", "BM_Relayout2000", 0.1},
+                               {"BM_IdleHomePage", "", 0, "allocs_per_frame"},
+                               {"BM_IdleFrame2000", "", 0, "allocs_per_frame"}});
 }
