@@ -23,7 +23,7 @@ struct Page {
   RectTransform* row = nullptr;
   RectTransform* list = nullptr;
   engine::VerticalLayoutGroup* group = nullptr;
-  std::vector<RectTransform*> boxes;
+  std::vector<engine::Ref<RectTransform>> boxes;  // a destroyed box reads as none
 };
 
 struct ChangeCase {
@@ -60,7 +60,7 @@ class CanvasPassTest : public testing_support::UiTest,
   std::vector<engine::Rect> Placement() const {
     std::vector<engine::Rect> out;
     for (RectTransform* b : page.boxes) {
-      if (!b->IsAlive()) continue;
+      if (!b) continue;
       auto c = b->GetWorldCorners();
       out.push_back(engine::Rect::MinMax(c[0].x, c[0].y, c[2].x, c[2].y));
     }
