@@ -10,6 +10,7 @@
 
 #include "engine/data/json.h"
 #include "engine/data/kv_store.h"
+#include "gameplay/map_level_data.h"
 
 namespace {
 
@@ -38,50 +39,13 @@ void StoreSetsGetsAndOneFlush(benchmark::State& state) {
 }
 BENCHMARK(StoreSetsGetsAndOneFlush)->Unit(benchmark::kMillisecond);
 
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
-  template <class V>
-  void Fields(V& v) {
-    v("x", x);
-    v("y", y);
-    v("z", z);
-  }
-};
-
-struct Placed {
-  std::string ID;
-  std::string itemName;
-  int32_t FindIndex = 0;
-  Vec3 posAndrota;
-  int32_t sortOrder = 0;
-  int32_t IsOnAnima = 0;
-  std::string AnimaPointPath;
-  template <class V>
-  void Fields(V& v) {
-    v("ID", ID);
-    v("itemName", itemName);
-    v("FindIndex", FindIndex);
-    v("posAndrota", posAndrota);
-    v("sortOrder", sortOrder);
-    v("IsOnAnima", IsOnAnima);
-    v("AnimaPointPath", AnimaPointPath);
-  }
-};
-
-struct Layout {
-  int32_t limitTime = 0;
-  std::vector<Placed> ItemsList;
-  template <class V>
-  void Fields(V& v) {
-    v("limitTime", limitTime);
-    v("ItemsList", ItemsList);
-  }
-};
+// The level layouts are the largest records the game reads.
+using Layout = game::MapLevelData;
 
 Layout MegabyteLayout() {
   Layout layout;
   for (int i = 0; i < 100'000; ++i) {
-    Placed p;
+    game::MapItemInfo p;
     p.ID = "Item_" + std::to_string(i);
     p.itemName = "Cup";
     p.FindIndex = i;
