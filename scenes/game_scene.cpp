@@ -21,6 +21,7 @@
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
 #include "menu/menu_registration.h"
+#include "screens/screens_registration.h"
 #include "scenes/game_table.h"
 
 namespace game {
@@ -109,6 +110,7 @@ void GameScene::Register() {
   engine::RegisterTextComponents();
   engine::RegisterAnimComponents();
   RegisterMenuComponents();
+  RegisterScreensComponents();
   RegisterGameplayComponents();
   engine::Runtime::Get().RegisterScene("GameScene", [] { BuildScene(); });
 }
