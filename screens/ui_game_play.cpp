@@ -175,15 +175,15 @@ void UIGamePlay::OnCloseUI() {
 
 void UIGamePlay::InstallHooks(bool on) {
   if (!on) {
-    DirectorHooks::GamePlayStartPlay.Reset();
-    DirectorHooks::GamePlayTotalUsedTime.Reset();
-    DirectorHooks::GamePlayUpdateCoinWithTime.Reset();
-    DirectorHooks::GamePlayResetInterAdTime.Reset();
-    DirectorHooks::GamePlayResetInterAdNew.Reset();
-    DirectorHooks::GamePlayCanShowPopRate.Reset();
-    DirectorHooks::GamePlayCoinIconPos.Reset();
-    GameHooks::SetPauseState.Reset();
-    CameraController::BottomUIHeighHook.Reset();
+    DirectorHooks::GamePlayStartPlay = nullptr;
+    DirectorHooks::GamePlayTotalUsedTime = nullptr;
+    DirectorHooks::GamePlayUpdateCoinWithTime = nullptr;
+    DirectorHooks::GamePlayResetInterAdTime = nullptr;
+    DirectorHooks::GamePlayResetInterAdNew = nullptr;
+    DirectorHooks::GamePlayCanShowPopRate = nullptr;
+    DirectorHooks::GamePlayCoinIconPos = nullptr;
+    GameHooks::SetPauseState = nullptr;
+    CameraController::BottomUIHeighHook = nullptr;
     MapLinks::LevelScreen->SetPauseState = nullptr;
     MapLinks::LevelScreen->UpdateMatchInfo = nullptr;
     MapLinks::LevelScreen->CanShowPopMissingFinish = nullptr;
