@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/host/host.h"
+#include "engine/host/scripted_host.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
@@ -20,6 +24,9 @@ class LevelScreenTest : public DemoTablesTest {
  protected:
   void SetUp() override {
     DemoTablesTest::SetUp();
+    // A phone with no interstitial ready unless a test says otherwise.
+    host->SetAnswer("internalShowInterstitialAdsReady", 0);
+    engine::Host::Install(host);
     director = engine::GameObject::Create("GameManager")->AddComponent<game::GameManager>();
     map = engine::GameObject::Create("MapController")->AddComponent<game::MapController>();
     auto* root = engine::GameObject::Create("GamePlayPanel");
@@ -34,6 +41,7 @@ class LevelScreenTest : public DemoTablesTest {
     map->limitTime = limit;
     screen->ShowUI();
   }
+  std::shared_ptr<engine::ScriptedHost> host = std::make_shared<engine::ScriptedHost>();
   game::GameManager* director = nullptr;
   game::MapController* map = nullptr;
   UIGamePlay* screen = nullptr;
@@ -106,7 +114,7 @@ TEST_F(LevelScreenTest, InterstitialClockRetriesWhenNoAdIsReadyAndFindsArmTheBuf
   screen->StartPlay();
   screen->OnStripEntered();
   for (int i = 0; i < 1800; ++i) screen->Tick(0.1f);
-  // No ad is ready in the tests' host: the rule steps back one second and tries again.
+  // No ad is ready: the rule steps back one second and tries again.
   EXPECT_NEAR(screen->AdTime, 179.0f, 0.2f);
   EXPECT_EQ(screen->GetAdInfo().rfind("AdTime:", 0), 0u);
   screen->AdTime = 100;
@@ -115,6 +123,18 @@ TEST_F(LevelScreenTest, InterstitialClockRetriesWhenNoAdIsReadyAndFindsArmTheBuf
   EXPECT_FLOAT_EQ(screen->AdBufferTime, 0.6f);
   for (int i = 0; i < 7; ++i) screen->Tick(0.1f);
   EXPECT_FALSE(screen->AdDelayShow);  // tried and dropped until the next find
+  EXPECT_EQ(host->CallCount("internalShowAdsInterstitial"), 0u);
+}
+
+TEST_F(LevelScreenTest, AReadyInterstitialIsShownAtTheLongestGapAndTheClockRestarts) {
+  host->SetAnswer("internalShowInterstitialAdsReady", 1);
+  Open(GameType::Find, 5);
+  screen->StartPlay();
+  screen->OnStripEntered();
+  for (int i = 0; i < 1800 && screen->AdTime >= 0; ++i) screen->Tick(0.1f);
+  EXPECT_EQ(host->CallCount("internalShowAdsInterstitial"), 1u);
+  EXPECT_NEAR(screen->AdTime, -1.2f, 0.01f);
+  EXPECT_NEAR(screen->LastAdTime, 180.0f, 0.2f);
 }
 
 TEST_F(LevelScreenTest, CoinCountUpOverNoTimeWritesTheTargetAtOnce) {
