@@ -44,6 +44,7 @@
 #include "interface/ui_upgrade.h"
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
+#include "screens/ui_game_play.h"
 #include "tests/support/killed_child.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
@@ -211,11 +212,11 @@ TEST_F(DirectorScenario, AReturningPlayerGetsThePopUpsInTheirOrder) {
 
 TEST_F(DirectorScenario, TheRatingPromptComesAtTheTwentyFifthFindAwayFromAnAd) {
   engine::Clock::Set(engine::DateTime::FromParts(2026, 5, 4, 2, 30, 0).value());
-  bool canShow = true;
-  DirectorHooks::GamePlayCanShowPopRate = [&] { return canShow; };
   Boot();
   ASSERT_TRUE(Pump([&] { return Playing(); }));
   ASSERT_TRUE(director->NeedRate);  // never shown before: armed at the launch
+  auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+  ASSERT_NE(screen, nullptr);
   game::UIRate* rate = manager->ui_rate();
   director->CheckRate(24);
   EXPECT_FALSE(rate->isShow);
@@ -224,10 +225,10 @@ TEST_F(DirectorScenario, TheRatingPromptComesAtTheTwentyFifthFindAwayFromAnAd) {
   director->CheckRate(1);
   EXPECT_FALSE(rate->isShow);
   director->LastInGameAdTime = -100;
-  canShow = false;
+  screen->isShowBoxReward = true;
   director->CheckRate(1);
   EXPECT_FALSE(rate->isShow);
-  canShow = true;
+  screen->isShowBoxReward = false;
   director->CheckRate(1);
   EXPECT_TRUE(rate->isShow);
   EXPECT_FALSE(director->NeedRate);
