@@ -342,7 +342,6 @@ class GameDefine {
   static inline const std::vector<std::string> FindCoinNames{"FindCoin_Single", "FindCoin_Video"};
   static inline const std::vector<int32_t> FindCoinCount{4, 3};
   static inline const float ClickDeltaTime = 0.2f;
-  static inline const float DeltaShowToolTipsTime = 30;
   static inline const engine::Vec2 CatMapSize{40.96f, 40.96f};
   static inline const engine::Color FindCatColor{250 / 255.0f, 152 / 255.0f, 60 / 255.0f, 1};
   static inline const engine::Color DarkColor{253 / 255.0f, 237 / 255.0f, 221 / 255.0f, 1};
@@ -351,6 +350,8 @@ class GameDefine {
   // Set at run time; 0 until then.
   // By the banner area when it lays itself out.
   static inline engine::Resettable<float> BannerHeight = 0;
+  // Idle seconds before the level screen's first tool tip; the level screen sets it per mode.
+  static inline engine::Resettable<float> DeltaShowToolTipsTime = 30;
   // Rows of LevelData, when the home page shows.
   static inline engine::Resettable<int32_t> MaxLevel = 0;
   // Rows of CatLevelData, with the cat mode on.

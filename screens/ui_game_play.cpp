@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "content/sound_manager.h"
 #include "engine/anim/tweens.h"
+#include "engine/core/instantiate.h"
+#include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/data/format.h"
+#include "engine/world/particle_system.h"
+#include "features/limit_mission_controller.h"
+#include "features/mission_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/playerprefs_manager.h"
+#include "foundation/prefs_constant_var.h"
 #include "foundation/pv_log.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/time_util.h"
@@ -18,10 +25,15 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/map_links.h"
 #include "interface/game_hooks.h"
+#include "interface/ui_banner.h"
+#include "interface/ui_effect_manager.h"
 #include "interface/ui_manager.h"
+#include "interface/ui_tips.h"
+#include "menu/ui_setting.h"
 
 namespace game {
 
@@ -39,6 +51,9 @@ void SetColor(engine::Image* img, engine::Color c) {
 void Group(engine::CanvasGroup* g, bool show) {
   if (g) Tools::SetGroupState(g, show);
 }
+void GroupOf(engine::Component* c, bool show) {
+  if (c) Group(c->gameObject()->GetComponent<engine::CanvasGroup>(), show);
+}
 // A share that stays 0 when there is nothing to divide by, so no NaN reaches a fill.
 float Share(float part, float whole) { return whole > 0 ? part / whole : 0.0f; }
 
@@ -46,15 +61,52 @@ std::string Localized(const std::string& key) {
   return StrDictionary::GetDictionaryString(key, key);
 }
 
+bool IsCountdownMode(GameType m) {
+  return m == GameType::Coin || m == GameType::Challenge || m == GameType::Daily ||
+         m == GameType::LimitMission;
+}
+
+// A part built by another piece: its call when set, else says once that it is missing.
+engine::Resettable<std::set<std::string>> told;
+template <class F>
+const F* Part(const F& slot, const char* name) {
+  if (slot) return &slot;
+  if (told.get().insert(name).second)
+    PVLog::LogWarning("Level screen: no " + std::string(name) + " yet");
+  return nullptr;
+}
+
+void SetLocalX(engine::Transform* t, float x) {
+  engine::Vec3 p = t->localPosition();
+  p.x = x;
+  t->SetLocalPosition(p);
+}
+void SetLocalY(engine::Transform* t, float y) {
+  engine::Vec3 p = t->localPosition();
+  p.y = y;
+  t->SetLocalPosition(p);
+}
+
 }  // namespace
+
+// ---- set-up ----
 
 void UIGamePlay::Start() {
   UIBase::Start();
-  if (HomeBtn) HomeBtn->onClick.AddListener([this] { ClickHome(); });
-  if (SettingBtn) SettingBtn->onClick.AddListener([this] { ClickSetting(); });
-  if (FolderBtn) FolderBtn->onClick.AddListener([this] { ClickFolder(); });
+  if (HomeBtn) HomeBtn->onClick.AddListener([this] { OnClickHome(); });
+  if (BackBtn) BackBtn->onClick.AddListener([this] { OnClickBack(); });
+  if (SettingBtn) SettingBtn->onClick.AddListener([this] { OnClickSetting(); });
+  if (FolderBtn) FolderBtn->onClick.AddListener([this] { OnClickFolder(); });
   if (TimeTra) TimelocalPos = TimeTra->localPosition();
   if (RightLimitTimeTra) RightLimitTimelocalPos = RightLimitTimeTra->localPosition();
+  CoinTimer.OnTimeChange = [this](float t) { CoinChange(t); };
+  CoinTimer.OnTimeUp = [this] { CoinTimerFinish(); };
+  started_ = true;
+}
+
+void UIGamePlay::OnDestroy() {
+  InstallHooks(false);
+  UIBase::OnDestroy();
 }
 
 void UIGamePlay::ShowUI() {
@@ -63,7 +115,9 @@ void UIGamePlay::ShowUI() {
   MapController* map = MapController::Instance();
   mode = gm ? gm->curGameType : GameType::None;
 
-  isInFolder = IsTimeShake = isMagnifierNoLimit = false;
+  // 2. Flags and the interstitial state.
+  isInFolder = isMagnifierNoLimit = false;
+  SetTimeShake(false);
   const bool findOrMatch = mode == GameType::Find || mode == GameType::Match;
   isCalAdTime = false;
   AdTime = AdBufferTime = LastAdTime = 0;
@@ -71,19 +125,37 @@ void UIGamePlay::ShowUI() {
   isNewAdRule = findOrMatch;
   isNewAdRule2 = findOrMatch && *GameSettingData::IsNewAdRule;
 
+  // 3. The item lists; the completed list is the map's own.
   curItemNameList = map ? map->SortItemNameList : std::vector<std::string>{};
+  finishedItemNameList = map ? &map->FinishedItemNames : nullptr;
   AllItemNameCount = static_cast<int32_t>(curItemNameList.size());
   TempTypeFindDic = map ? map->AllTypeFindDic : std::map<std::string, int32_t>{};
   AllCount = map ? map->AllCount : 0;
+  curSelectnames.clear();
 
+  // 4-6.
+  NeedShowLifeTuto = PlayerprefsManager::Instance()->GetValueBool("TutorialLife", true);
+  if (ComboTra)
+    ComboTra->SetAnchoredPosition({0, *UIBanner::state == 1 ? *GameDefine::BannerHeight : 0.0f});
   IsShowLimitTime = IsCalUsedTime = isInTutorial = IsShowUsedTime = isShowBoxReward = false;
+  isShowToolTips = false;
+  boxRewardItemName.clear();
   mTotalUsedTime = 0;
   TotalLimitTime = mTotalLimitTime = 0;
   TotalSliderTime = tempLimitTime = 0;
+  CalShowToolTime = CalShowToolVideoTime = 0;
   StarUpdateTime = -1;
-  isFirstMiss = true;
-  CoinCounting = false;
+  isFirstMiss = isFirstToolTips = true;
+  ComboCounter = 0;
+  ComboTime = 0;
+  CoinTimer.stopTimer();
 
+  // 7.
+  if (auto* f = Part(Parts->HideToturial, "tutorial overlay")) (*f)();
+  if (auto* f = Part(Parts->CompassSetPause, "compass widget")) (*f)(false);
+  UpdateBottomHeight();
+
+  // 8.
   for (auto* g :
        {CoinGroup.Get(), FolderGroup.Get(), MagnifierCountGroup.Get(), BottomInfoGroup.Get()})
     Group(g, true);
@@ -91,15 +163,58 @@ void UIGamePlay::ShowUI() {
                   RightLimitTimeGroup.Get(), OtherCoinGroup.Get(), MatchGroup.Get(),
                   LifeGroup.Get(), smallInfoGroup.Get(), TopCountGroup.Get()})
     Group(g, false);
+  // The bars and the bottom panel at rest, unfolded.
+  if (ButtomAnimaRoot) {
+    engine::Tweens::Kill(ButtomAnimaRoot.Get());
+    SetLocalY(ButtomAnimaRoot.Get(), BottomPosY);
+  }
+  if (FolderBtn) {
+    engine::Tweens::Kill(FolderBtn->transform());
+    FolderBtn->transform()->SetLocalEulerAngles({0, 0, 0});
+  }
+  SetTopState(true, true);
+
+  // 9. Side widgets.
+  if (auto* f = Part(Parts->BoxCheckShow, "find box"))
+    (*f)(mode);
+  else
+    GroupOf(curBoxItem.Get(), false);
+  if (curPeoItem) curPeoItem->HidePeoItem();
+  if (auto* f = Part(Parts->LimitMissionHideItem, "limit-mission button"))
+    (*f)(false);
+  else
+    GroupOf(curLimitMissionItem.Get(), false);
+  if (auto* f = Part(Parts->StopCompass, "compass widget")) (*f)(true);
+  UpdateMissionItem(true);
+
+  // 10.
+  MissionController::OnMissionComplete().RemoveListener(missionListener_);
+  missionListener_ = MissionController::OnMissionComplete().AddListener([this] {
+    MissionController* missions = MissionController::Instance();
+    if (!missions || !missions->isHaveMission()) return;
+    if (auto* f = Part(Parts->MissionUpdateTips, "mission button")) (*f)(true, isInFolder);
+  });
+
+  // 11-12.
   Group(HomeGroup.Get(), mode != GameType::LimitMission);
   Group(BackGroup.Get(), mode == GameType::LimitMission);
+  GameDefine::DeltaShowToolTipsTime = 30;
 
+  // 13. The mode's own set-up.
   SetModeTitle();
+  curEventData = nullptr;
   switch (mode) {
-    case GameType::Find:
+    case GameType::Find: {
       Group(ItemsGroup.Get(), true);
       Group(TimeGroup.Get(), false);
+      if (!(gm && gm->IsInPremium))
+        if (auto* f = Part(Parts->MissingStartLevel, "missing-item quest")) (*f)();
+      const int32_t id = gm && gm->curLevelData ? gm->curLevelData->ID : 0;
+      LimitMissionController* limit = LimitMissionController::Instance();
+      if (limit && limit->CheckStartLimitMission(id))
+        if (auto* f = Part(Parts->LimitMissionShowItem, "limit-mission button")) (*f)(id, true);
       break;
+    }
     case GameType::Match:
       Group(ItemsGroup.Get(), true);
       Group(MatchGroup.Get(), true);
@@ -117,14 +232,16 @@ void UIGamePlay::ShowUI() {
       Group(StarGroup.Get(), true);
       Group(RightTimeGroup.Get(), true);
       Group(TimeGroup.Get(), false);
-      IsShowUsedTime = true;
-      if (EventInfoHook) {
-        EventInfo info = (*EventInfoHook)();
-        curSubLevel = info.subLevel;
-        mTotalUsedTime = info.usedTime;
-      }
+      EventInfo info;
+      if (auto* f = Part(*EventInfoHook, "event service")) info = (*f)();
+      curEventData = info.event;
+      curSubLevel = info.subLevel;
+      mTotalUsedTime = info.usedTime;
       updateUsedTime(true);
       UpdateStarInfo();
+      int32_t levels = curEventData ? curEventData->mAllLevel : 0;
+      if (map && map->isTestLevel()) levels = info.testLevelCount;
+      InitLevelInfo(levels, curSubLevel);
       break;
     }
     case GameType::Challenge:
@@ -136,45 +253,180 @@ void UIGamePlay::ShowUI() {
       const bool gray = gm && gm->IsGrayMap;
       Group(ItemsGroup.Get(), gray);
       Group(RightLimitTimeGroup.Get(), gray);
-      Group(TimeGroup.Get(), !gray);
       StartCountdown(map ? map->limitTime : 0);
+      Group(TimeGroup.Get(), !gray);
       break;
     }
     case GameType::FindCat:
       for (auto* g : {CoinGroup.Get(), ItemsGroup.Get(), TimeGroup.Get(), CompassBtnGroup.Get()})
         Group(g, false);
       Group(LifeGroup.Get(), true);
-      Group(TopCountGroup.Get(), true);
-      Group(FolderGroup.Get(), false);
-      Group(BottomInfoGroup.Get(), false);
-      isInFolder = true;
-      curLife = GameDefine::MaxLife;
-      SetText(LifeText.Get(), std::to_string(curLife));
+      GameDefine::DeltaShowToolTipsTime = 15;
+      // The magnifier takes the compass's place.
+      if (MagnifierBtn) {
+        engine::Transform* t = MagnifierBtn->transform();
+        SetLocalY(t, t->localPosition().y - 164);
+      }
+      SetCatUIState();
+      SetCatLives();
+      if (UserInfor::CatLevel() == 1 &&
+          PlayerprefsManager::Instance()->GetValueBool(PrefsConstantVar::Tutorial, true)) {
+        isMagnifierNoLimit = true;
+        Group(MagnifierCountGroup.Get(), false);
+      }
       break;
     default:
       break;
   }
 
+  // 14-16.
+  if (auto* f = Part(Parts->CellInitHide, "strip cells"))
+    if (FinishedItem) (*f)(FinishedItem->gameObject());
   UpdateAllCount();
-  if (map && (mode == GameType::Find || mode == GameType::Match || mode == GameType::Event ||
-              (gm && gm->IsGrayMap))) {
-    const auto& done = map->FinishedItemNames;
-    std::erase_if(curItemNameList, [&](const std::string& n) {
-      return std::find(done.begin(), done.end(), n) != done.end();
-    });
-  }
+  InitStrip();
   UpdateCoin();
+  if (auto* f = Part(Parts->UpdateToolsInfo, "tool counts")) (*f)();
   InstallHooks(true);
 }
 
 void UIGamePlay::OnCloseUI() {
   InstallHooks(false);
   SetTimeShake(false);
+  MissionController::OnMissionComplete().RemoveListener(missionListener_);
+  missionListener_ = 0;
   UIBase::OnCloseUI();
 }
 
+void UIGamePlay::InitStrip() {
+  itemUIList.clear();
+  GameManager* gm = GameManager::Instance();
+  if (!(mode == GameType::Find || mode == GameType::Match || mode == GameType::Event ||
+        (gm && gm->IsGrayMap)))
+    return;
+  if (finishedItemNameList) {
+    const auto& done = *finishedItemNameList;
+    std::erase_if(curItemNameList, [&](const std::string& n) {
+      return std::find(done.begin(), done.end(), n) != done.end();
+    });
+  }
+  if (!curItemWrap) return;
+  curItemWrap->LoopNum = mode == GameType::Match ? AllItemNameCount : 12;
+  engine::Ref<UIGamePlay> self(this);
+  for (engine::Transform* row : curItemWrap->InitWarp<engine::Transform>(
+           AllItemNameCount,
+           [self](int32_t index, int32_t realIndex) {
+             if (self) self->OnWrapItem(index, realIndex);
+           },
+           false))
+    itemUIList.push_back(row->gameObject());
+  curItemWrap->ResetPos(true);
+}
+
+std::string UIGamePlay::EntryName(int32_t realIndex) const {
+  const auto remaining = static_cast<int32_t>(curItemNameList.size());
+  if (realIndex < remaining) return curItemNameList[static_cast<size_t>(realIndex)];
+  const int32_t done = realIndex - remaining;
+  if (finishedItemNameList && done < static_cast<int32_t>(finishedItemNameList->size()))
+    return (*finishedItemNameList)[static_cast<size_t>(done)];
+  return {};
+}
+
+void UIGamePlay::OnWrapItem(int32_t index, int32_t realIndex) {
+  if (realIndex < 0 || realIndex >= AllItemNameCount) return;
+  if (index < 0 || index >= static_cast<int32_t>(itemUIList.size()) || !itemUIList[index]) return;
+  const std::string name = EntryName(realIndex);
+  auto it = TempTypeFindDic.find(name);
+  if (auto* f = Part(Parts->CellUpdateInfo, "strip cells"))
+    (*f)(itemUIList[index].Get(), realIndex, name, it == TempTypeFindDic.end() ? 0 : it->second,
+         curSelectnames);
+}
+
+void UIGamePlay::SetCatLives() {
+  GameManager* gm = GameManager::Instance();
+  LevelController* progress = LevelController::Instance();
+  curLife = GameDefine::MaxLife;
+  isFirstMiss = true;
+  if (gm && progress && gm->curCatLevelData) {
+    if (auto save = progress->GetSaveLevelData(gm->curCatLevelData.get())) {
+      curLife = save->life;
+      isFirstMiss = save->isFirstMiss == 1;
+      // Used-up lives or a record that holds no finds start afresh.
+      if (curLife < 1 || !save->FindItemIndexList || save->FindItemIndexList->empty())
+        curLife = GameDefine::MaxLife;
+    }
+  }
+  SetText(LifeText.Get(), std::to_string(curLife));
+}
+
+void UIGamePlay::SetCatUIState() {
+  isInFolder = true;
+  if (FolderBtn) FolderBtn->transform()->SetLocalEulerAngles({0, 0, 180});
+  if (ButtomAnimaRoot) SetLocalY(ButtomAnimaRoot.Get(), BottomPosY - BottomUIHeigh);
+  Group(smallInfoGroup.Get(), false);
+  Group(smallTimeGroup.Get(), false);
+  Group(TopCountGroup.Get(), true);
+  SetTopState(true, true);
+  Group(FolderGroup.Get(), false);
+  Group(BottomInfoGroup.Get(), false);
+}
+
+void UIGamePlay::UpdateMissionItem(bool isanimation) {
+  MissionController* missions = MissionController::Instance();
+  const bool hide = mode == GameType::LimitMission || mode == GameType::FindCat || !missions ||
+                    !missions->isHaveMission() || missions->IsMissionFinished();
+  if (hide) {
+    if (auto* f = Part(Parts->MissionHideItem, "mission button"))
+      (*f)();
+    else
+      GroupOf(curMissionItem.Get(), false);
+    return;
+  }
+  if (auto* f = Part(Parts->MissionShowItem, "mission button"))
+    (*f)(isanimation);
+  else
+    GroupOf(curMissionItem.Get(), true);
+}
+
+void UIGamePlay::InitLevelInfo(int32_t levelcount, int32_t curlevelindex) {
+  if (levelItems.empty() || !levelItems.front()) return;
+  engine::GameObject* first = levelItems.front().Get();
+  engine::GameObject* parent =
+      levelsGroup ? levelsGroup->gameObject() : first->transform()->parent()->gameObject();
+  while (static_cast<int32_t>(levelItems.size()) < levelcount) {
+    engine::GameObject* pip = engine::Cloning::Instantiate(*first, parent, false);
+    pip->SetAsLastSibling();
+    levelItems.emplace_back(pip);
+  }
+  for (size_t i = 0; i < levelItems.size(); ++i) {
+    engine::GameObject* pip = levelItems[i].Get();
+    if (!pip) continue;
+    const bool used = static_cast<int32_t>(i) < levelcount;
+    pip->SetActive(used);
+    if (!used) continue;
+    if (auto* f = Part(Parts->PipInit, "event pips")) {
+      (*f)(pip, static_cast<int32_t>(i), curlevelindex);
+    } else if (auto* img = pip->GetComponent<engine::Image>()) {
+      // Plain pips: played, current and still to come.
+      const int32_t k = static_cast<int32_t>(i);
+      img->SetColor(k < curlevelindex    ? engine::Color{0.58f, 0.38f, 0.89f, 1}
+                    : k == curlevelindex ? engine::Color{1, 0.8f, 0.2f, 1}
+                                         : engine::Color{1, 1, 1, 0.45f});
+    }
+  }
+}
+
+void UIGamePlay::UpdateLevelInfo(float progress) {
+  for (const auto& pip : levelItems)
+    if (pip && pip->activeSelf())
+      if (auto* f = Part(Parts->PipUpdate, "event pips")) (*f)(pip.Get(), curSubLevel, progress);
+}
+
 void UIGamePlay::InstallHooks(bool on) {
+  // Only the live screen clears the slots: a new level's screen may already have set them.
+  static UIGamePlay* owner = nullptr;
   if (!on) {
+    if (owner != this) return;
+    owner = nullptr;
     DirectorHooks::GamePlayStartPlay = nullptr;
     DirectorHooks::GamePlayTotalUsedTime = nullptr;
     DirectorHooks::GamePlayUpdateCoinWithTime = nullptr;
@@ -183,12 +435,20 @@ void UIGamePlay::InstallHooks(bool on) {
     DirectorHooks::GamePlayCanShowPopRate = nullptr;
     DirectorHooks::GamePlayCoinIconPos = nullptr;
     GameHooks::SetPauseState = nullptr;
+    GameHooks::GamePlayShowGetCoinEffect = nullptr;
+    GameHooks::GamePlayShowFindCoinEffect = nullptr;
     CameraController::BottomUIHeighHook = nullptr;
+    MapLinks::LevelScreen->ShowFindInfo = nullptr;
+    MapLinks::LevelScreen->ShowFindCoinInfo = nullptr;
+    MapLinks::LevelScreen->ShowFindCatInfo = nullptr;
     MapLinks::LevelScreen->SetPauseState = nullptr;
     MapLinks::LevelScreen->UpdateMatchInfo = nullptr;
     MapLinks::LevelScreen->CanShowPopMissingFinish = nullptr;
+    UIManager::OnRelayout().RemoveListener(relayoutListener_);
+    relayoutListener_ = 0;
     return;
   }
+  owner = this;
   // Weak reference: a late call after the panel is gone does nothing.
   engine::Ref<UIGamePlay> self(this);
   DirectorHooks::GamePlayStartPlay = [self] {
@@ -211,7 +471,26 @@ void UIGamePlay::InstallHooks(bool on) {
   GameHooks::SetPauseState = [self](bool p) {
     if (self) self->SetPauseState(p);
   };
+  GameHooks::GamePlayShowGetCoinEffect = [self](engine::ParticleSystem* ps) {
+    if (self) self->ShowGetCoinEffect(ps);
+  };
+  GameHooks::GamePlayShowFindCoinEffect = [self](engine::ParticleSystem* ps) {
+    if (self) self->ShowFindCoinEffect(ps);
+  };
   CameraController::BottomUIHeighHook = [self] { return self ? self->BottomUIHeigh : 340.0f; };
+  MapLinks::LevelScreen->ShowFindInfo = [self](Item* item, SpecialItem* special,
+                                               const std::string& name, GameType type, bool mag,
+                                               Item* partner) {
+    if (self) self->ShowFindInfo(item, special, name, type, mag, partner);
+  };
+  MapLinks::LevelScreen->ShowFindCoinInfo = [self](Item* item, const std::string& name,
+                                                   GameType type, bool mag) {
+    if (self) self->ShowFindCoinInfo(item, name, type, mag);
+  };
+  MapLinks::LevelScreen->ShowFindCatInfo = [self](Item* item, const std::string& name,
+                                                  GameType type, bool mag) {
+    return self && self->ShowFindCatInfo(item, name, type, mag);
+  };
   MapLinks::LevelScreen->SetPauseState = [self](bool p) {
     if (self) self->SetPauseState(p);
   };
@@ -221,6 +500,10 @@ void UIGamePlay::InstallHooks(bool on) {
   MapLinks::LevelScreen->CanShowPopMissingFinish = [self] {
     return self && self->CanShowPopMissingFinish();
   };
+  UIManager::OnRelayout().RemoveListener(relayoutListener_);
+  relayoutListener_ = UIManager::OnRelayout().AddListener([self](engine::Vec2) {
+    if (self) self->UpdateBottomHeight();
+  });
 }
 
 void UIGamePlay::SetModeTitle() {
@@ -248,13 +531,14 @@ void UIGamePlay::SetModeTitle() {
       break;
     case GameType::Event: {
       std::string name;
-      if (EventInfoHook && (*EventInfoHook)().event)
-        name = Localized((*EventInfoHook)().event->mTitle);
+      const EventData* event = EventInfoHook ? (*EventInfoHook)().event : nullptr;
+      const int32_t sub = EventInfoHook ? (*EventInfoHook)().subLevel : 0;
+      if (event)
+        name = Localized(event->mTitle);
       else
         PVLog::LogInfo("Level screen title: no event record");
-      title =
-          engine::Format("<color=#9562e4>{0}</color>-{1}", name,
-                         StrDictionary::GetDictionaryString("700007", "700007", curSubLevel + 1));
+      title = engine::Format("<color=#9562e4>{0}</color>-{1}", name,
+                             StrDictionary::GetDictionaryString("700007", "700007", sub + 1));
       break;
     }
     case GameType::Challenge: {
@@ -292,9 +576,10 @@ void UIGamePlay::SetModeTitle() {
   NameLabel->SetText(title);
 }
 
+// ---- play ----
+
 void UIGamePlay::StartCountdown(int32_t seconds) {
-  Group(TimeGroup.Get(), mode != GameType::Daily ||
-                             !(GameManager::Instance() && GameManager::Instance()->IsGrayMap));
+  Group(TimeGroup.Get(), true);
   TotalLimitTime = mTotalLimitTime = seconds;
   TotalSliderTime = static_cast<float>(seconds);
   const std::string t = TimeUtil::GetTimerString(seconds, true);
@@ -310,16 +595,105 @@ void UIGamePlay::StartLimitTime() {
   // closes after the last find cannot restart them under the result window.
   GameManager* gm = GameManager::Instance();
   if (!ItemsRemain() || (gm && gm->CurrentGameState() == GameState::FinishGame)) return;
-  if (mode == GameType::Coin || mode == GameType::Challenge || mode == GameType::Daily ||
-      mode == GameType::LimitMission)
-    IsShowLimitTime = true;
+  if (IsCountdownMode(mode)) IsShowLimitTime = true;
   tempLimitTime = 0;
   IsCalUsedTime = true;
 }
 
 void UIGamePlay::StartPlay() {
+  GameManager* gm = GameManager::Instance();
+  if (!ItemsRemain() || (gm && gm->CurrentGameState() == GameState::FinishGame)) return;
   IsCalUsedTime = true;
-  if (GameManager* gm = GameManager::Instance()) gm->LastInGameAdTime = -100;
+  if (gm) gm->LastInGameAdTime = -100;
+  if (auto* f = Part(Parts->ToolVideoNeedShow, "tool video offer")) (*f)();
+  LevelController* progress = LevelController::Instance();
+  if ((mode == GameType::Find || mode == GameType::Match) && progress) progress->StartLevel();
+  if (mode == GameType::Find || mode == GameType::Match || mode == GameType::Event ||
+      (gm && gm->IsGrayMap))
+    StartRoutine(ItemsEnterPlayIE());
+  if (mode == GameType::FindCat) {
+    if (progress) progress->StartLevel();
+    engine::Ref<UIGamePlay> self(this);
+    auto after = [self] {
+      if (!self) return;
+      self->checkShowTutorial();
+      self->checkAutoShowMission();
+    };
+    if (CameraController* camera = CameraController::Instance())
+      camera->ShowCatCameraStart(after);
+    else
+      after();
+    return;
+  }
+  checkShowTutorial();
+  checkAutoShowMission();
+}
+
+engine::Routine UIGamePlay::ItemsEnterPlayIE() {
+  // One cell after another; only the first 12 wait between them.
+  const std::vector<engine::Ref<engine::GameObject>> cells = itemUIList;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (cells[i] && cells[i]->activeSelf())
+      if (auto* f = Part(Parts->CellPlayEnter, "strip cells")) (*f)(cells[i].Get());
+    if (i < 12) co_await engine::WaitForSeconds(1.0f / 30.0f);
+  }
+  if (cells.empty()) co_await engine::WaitForNextFrame{};
+  OnStripEntered();
+}
+
+void UIGamePlay::checkShowTutorial() {
+  PlayerprefsManager& prefs = *PlayerprefsManager::Instance();
+  GameManager* gm = GameManager::Instance();
+  MapController* map = MapController::Instance();
+  const std::function<void()>* show = nullptr;
+  if (UserInfor::Level() == 1 && mode == GameType::Find &&
+      prefs.GetValueBool(PrefsConstantVar::Tutorial, true)) {
+    show = Part(Parts->ShowToturial, "tutorial overlay");
+  } else if (UserInfor::Level() > 1 && mode == GameType::Match &&
+             prefs.GetValueBool(PrefsConstantVar::TutorialMatch, true)) {
+    const std::string name =
+        gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName : std::string();
+    if (!name.empty() && map && map->GetTutorialItemByMatch(name))
+      show = Part(Parts->ShowToturialMatch, "tutorial overlay");
+    else
+      prefs.SetValueBool(PrefsConstantVar::TutorialMatch, false, true);
+  } else if (UserInfor::CatLevel() == 1 && mode == GameType::FindCat &&
+             prefs.GetValueBool(PrefsConstantVar::TutorialCat, true)) {
+    show = Part(Parts->ShowCatToturial, "tutorial overlay");
+  }
+  CameraController* camera = CameraController::Instance();
+  if (show) {
+    isInTutorial = true;
+    (*show)();
+    if (camera) camera->SetTutorialState(true);
+    return;
+  }
+  isInTutorial = false;
+  if (auto* f = Part(Parts->HideToturial, "tutorial overlay")) (*f)();
+  if (camera) camera->SetTutorialState(false);
+}
+
+void UIGamePlay::checkAutoShowMission() {
+  // A tutorial that has just started keeps the screen; FinishTutorial offers the missions.
+  if (mode != GameType::Find || isInTutorial) return;
+  MissionController* missions = MissionController::Instance();
+  if (missions && missions->isHaveMission() && missions->curSaveData &&
+      missions->curSaveData->AutoShowPop == 1)
+    DirectorHooks::Run(DirectorHooks::ShowMissionUI, "MissionController.ShowMissionUI",
+                       std::function<void()>{});
+}
+
+void UIGamePlay::FinishTutorial() {
+  isInTutorial = false;
+  mTotalUsedTime = 0;
+  AdTime = AdBufferTime = 0;
+  AdDelayShow = false;
+  if (CameraController* camera = CameraController::Instance()) camera->SetTutorialState(false);
+  MissionController* missions = MissionController::Instance();
+  if (missions && missions->isHaveMission() && missions->curSaveData &&
+      missions->curSaveData->AutoShowPop == 1)
+    DirectorHooks::Run(DirectorHooks::ShowMissionUI, "MissionController.ShowMissionUI",
+                       std::function<void()>{});
 }
 
 bool UIGamePlay::ItemsRemain() const { return FoundCount() < AllCount; }
@@ -370,6 +744,7 @@ void UIGamePlay::UpdateAllCount() {
     case GameType::Event:
       WriteCount(engine::Format("<color=#9562e4>{0}</color>/{1}", found, AllCount), share, false,
                  "");
+      UpdateLevelInfo(share);
       break;
     case GameType::Challenge:
     case GameType::LimitMission:
@@ -389,10 +764,12 @@ void UIGamePlay::UpdateAllCount() {
   if (AllCount <= 0 || found < AllCount || !gm) return;
   switch (mode) {
     case GameType::Find:
-    case GameType::Match:
+    case GameType::Match: {
       IsCalUsedTime = false;
-      if (!(BoxClaimingHook && (*BoxClaimingHook)())) gm->GameFinished(0);
+      const bool claiming = Parts->BoxIsClaiming && Parts->BoxIsClaiming();
+      if (!claiming) gm->GameFinished(0);
       break;
+    }
     case GameType::Event:
       IsCalUsedTime = false;
       gm->GameFinished(AdTime);
@@ -405,7 +782,10 @@ void UIGamePlay::UpdateAllCount() {
     case GameType::Daily:
       IsShowLimitTime = IsCalUsedTime = false;
       if (gm->IsGrayMap) {
-        Tools::StartDelayShow(this, 0.5f, [] {
+        engine::Ref<UIGamePlay> self(this);
+        Tools::StartDelayShow(this, 0.5f, [self] {
+          if (!self) return;
+          if (self->ItemInfoAnimator) self->ItemInfoAnimator->Play("Idle");
           if (MapController* m = MapController::Instance()) m->ShowGrayToLightAllMap();
         });
       } else {
@@ -452,11 +832,83 @@ void UIGamePlay::UpdateMatchInfo(int32_t matchcount) {
     Group(MatchFillGroups[i].Get(), static_cast<int32_t>(i) < matchcount);
 }
 
+void UIGamePlay::ShowMissingItem() {
+  if (curPeoItem) curPeoItem->ShowPeoItem(true);
+}
+
+// ---- finds from the map ----
+
+void UIGamePlay::UpdateTypeFindInfo(const std::string& findname, int32_t addnum) {
+  TempTypeFindDic[findname] += addnum;
+}
+
+void UIGamePlay::LandFind(const std::string& itemName) {
+  // The landing steps; the cell's own update and exit come with the strip cells.
+  if (SoundManager* s = SoundManager::Instance()) s->PlayFlyCollectSound();
+  UpdateAllCount();
+  for (size_t i = 0; i < itemUIList.size(); ++i)
+    if (itemUIList[i] && EntryName(static_cast<int32_t>(i)) == itemName)
+      OnWrapItem(static_cast<int32_t>(i), static_cast<int32_t>(i));
+}
+
+void UIGamePlay::ShowFindInfo(Item*, SpecialItem*, const std::string& itemName, GameType gameType,
+                              bool ismagnifierFind, Item*) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayFindSound();
+  const int32_t add = gameType == GameType::Match ? 2 : 1;
+  GameManager* gm = GameManager::Instance();
+  if (gameType == GameType::Find || gameType == GameType::Match) {
+    if (gm) gm->CheckRate(add);
+    CheckUpdateAdInfo(add, ismagnifierFind);
+  }
+  engine::Ref<UIGamePlay> self(this);
+  auto land = [self, itemName, add] {
+    if (!self) return;
+    self->UpdateTypeFindInfo(itemName, add);
+    self->LandFind(itemName);
+  };
+  if (Parts->FindFlight)
+    Parts->FindFlight(itemName, gameType, land);
+  else
+    land();
+  if (gm) gm->CheckDownloadNextLevelRes();
+  CalShowToolVideoTime = 0;
+}
+
+void UIGamePlay::ShowFindCoinInfo(Item*, const std::string& itemName, GameType gameType, bool) {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayFindSound();
+  // Every coin item found: both clocks stop at once.
+  MapController* map = MapController::Instance();
+  if (map && map->AllFindCount >= map->AllCount) IsShowLimitTime = IsCalUsedTime = false;
+  engine::Ref<UIGamePlay> self(this);
+  auto land = [self, itemName] {
+    if (!self) return;
+    self->UpdateTypeFindInfo(itemName, 1);
+    self->UpdateAllCount();
+  };
+  if (Parts->FindFlight)
+    Parts->FindFlight(itemName, gameType, land);
+  else
+    land();
+  CalShowToolVideoTime = 0;
+}
+
+bool UIGamePlay::ShowFindCatInfo(Item*, const std::string& itemName, GameType, bool) {
+  UpdateTypeFindInfo(itemName, 1);
+  UpdateAllCount();
+  if (GameManager* gm = GameManager::Instance()) gm->CheckDownloadNextLevelRes();
+  CalShowToolVideoTime = 0;
+  return false;  // the combo rule comes with the lives and combo
+}
+
+// ---- clocks and pause ----
+
 void UIGamePlay::SetPauseState(bool ispause) {
   if (ispause) {
+    if (auto* f = Part(Parts->CompassSetPause, "compass widget")) (*f)(true);
     IsShowLimitTime = false;
     IsCalUsedTime = false;
   } else {
+    if (auto* f = Part(Parts->CompassSetPause, "compass widget")) (*f)(false);
     StartLimitTime();
   }
 }
@@ -518,7 +970,7 @@ void UIGamePlay::SetTimeShake(bool shake) {
       rightTimeShake =
           engine::Tweens::ShakePosition(RightLimitTimeTra.Get(), 10, 3, 10, 90, false, false)
               .SetLoops(-1, engine::LoopType::Yoyo);
-  } else {
+  } else if (started_) {
     if (TimeTra) TimeTra->SetLocalPosition(TimelocalPos);
     if (RightLimitTimeTra) RightLimitTimeTra->SetLocalPosition(RightLimitTimelocalPos);
   }
@@ -538,15 +990,15 @@ void UIGamePlay::updateUsedTime(bool isinit) {
 
 void UIGamePlay::UpdateStarInfo() {
   StarCount = 1;
-  if (mode == GameType::Event && EventInfoHook) {
-    if (const EventData* e = (*EventInfoHook)().event) {
-      const int32_t s = static_cast<int32_t>(mTotalUsedTime);
-      StarCount = s <= e->Param1 * 60 ? 3 : s <= e->Param2 * 60 ? 2 : 1;
-    }
+  if (mode == GameType::Event && curEventData) {
+    const int32_t s = static_cast<int32_t>(mTotalUsedTime);
+    StarCount = s <= curEventData->Param1 * 60 ? 3 : s <= curEventData->Param2 * 60 ? 2 : 1;
   }
   for (size_t i = 0; i < StarFillGroups.size(); ++i)
     Group(StarFillGroups[i].Get(), static_cast<int32_t>(i) < StarCount);
 }
+
+// ---- coin counter ----
 
 void UIGamePlay::UpdateCoin() {
   const std::string c = std::to_string(UserInfor::Coin());
@@ -559,39 +1011,110 @@ void UIGamePlay::UpdateCoinWithTime(int64_t currentCoin, int64_t targetCoin, flo
   StartCoinNum = currentCoin;
   TargetCoinNum = targetCoin;
   CoinSlipMaxTime = time;
-  CoinElapsed = 0;
-  CoinCounting = false;
+  CoinTimer.stopTimer();
   // A count over no time writes its target at once.
   if (time <= 0) {
-    SetText(CoinText.Get(), std::to_string(TargetCoinNum));
-    SetText(OtherCoinText.Get(), std::to_string(TargetCoinNum));
+    CoinTimerFinish();
     return;
   }
   if (delaytime > 0) {
     engine::Ref<UIGamePlay> self(this);
-    Tools::StartDelayShow(this, delaytime, [self] {
-      if (self) self->CoinCounting = true;
+    Tools::StartDelayShow(this, delaytime, [self, time] {
+      if (self) self->CoinTimer.SetTimerStart(time, true);
     });
   } else {
-    CoinCounting = true;
+    CoinTimer.SetTimerStart(time, true);
   }
 }
 
-void UIGamePlay::CoinTick(float dt) {
-  if (!CoinCounting) return;
-  CoinElapsed += dt;
-  if (CoinElapsed >= CoinSlipMaxTime) {
-    CoinCounting = false;
-    SetText(CoinText.Get(), std::to_string(TargetCoinNum));
-    SetText(OtherCoinText.Get(), std::to_string(TargetCoinNum));
-    return;
-  }
-  const double k = std::clamp(CoinElapsed / CoinSlipMaxTime, 0.0f, 1.0f);
+void UIGamePlay::CoinChange(float elapsed) {
+  const double k = std::clamp(Share(elapsed, CoinSlipMaxTime), 0.0f, 1.0f);
   const auto shown = static_cast<int64_t>(static_cast<double>(StartCoinNum) +
                                           (static_cast<double>(TargetCoinNum - StartCoinNum)) * k);
   SetText(CoinText.Get(), std::to_string(shown));
   SetText(OtherCoinText.Get(), std::to_string(UserInfor::Coin()));
 }
+
+void UIGamePlay::CoinTimerFinish() {
+  SetText(CoinText.Get(), std::to_string(TargetCoinNum));
+  SetText(OtherCoinText.Get(), std::to_string(TargetCoinNum));
+}
+
+void UIGamePlay::SetTopCoinState(bool isTop, bool animashow, float animatime) {
+  auto lift = [](engine::Canvas* c, bool on) {
+    if (!c) return;
+    c->overrideSorting = on;
+    if (on) {
+      c->sortingLayerName = "UI";
+      c->sortingOrder = 490;
+    }
+  };
+  TopCoinTweener.Kill();
+  engine::Ref<UIGamePlay> self(this);
+  auto fade = [self](float from, float to, float time, bool showAtEnd) {
+    if (!self || !self->OtherCoinGroup) return;
+    engine::CanvasGroup* g = self->OtherCoinGroup.Get();
+    Group(g, true);
+    g->alpha = from;
+    self->TopCoinTweener = Tools::TimeValueLinerChange(
+                               [self](float a) {
+                                 if (self && self->OtherCoinGroup) self->OtherCoinGroup->alpha = a;
+                               },
+                               from, to, time,
+                               [self, showAtEnd] {
+                                 if (self) Group(self->OtherCoinGroup.Get(), showAtEnd);
+                               })
+                               .SetTarget(self.Get());
+  };
+  if (isTop && !isInFolder) {
+    lift(CoinCanvas.Get(), true);
+    Group(OtherCoinGroup.Get(), false);
+  } else if (isTop) {
+    lift(OtherCoinCanvas.Get(), true);
+    if (animashow)
+      fade(0, 1, animatime, true);
+    else
+      Group(OtherCoinGroup.Get(), true);
+  } else {
+    lift(CoinCanvas.Get(), false);
+    lift(OtherCoinCanvas.Get(), false);
+    if (animashow && OtherCoinGroup && OtherCoinGroup->alpha > 0)
+      fade(1, 0, animatime, false);
+    else
+      Group(OtherCoinGroup.Get(), false);
+  }
+}
+
+void UIGamePlay::ShowGetCoinEffect(engine::ParticleSystem* ps) {
+  if (!ps || !coinIconTrans) return;
+  const float d = ps->startDelay();
+  if (UIEffectManager* fx = UIEffectManager::Instance())
+    ps->transform()->SetPosition(fx->GetUIPosByUICamera(coinIconTrans->position()));
+  ps->main.duration = 0.8f;
+  ps->Play();
+  for (engine::Transform* icon : {coinIconTrans.Get(), coinIconTrans2.Get()}) {
+    if (!icon) continue;
+    engine::Tweens::Kill(icon);
+    icon->SetLocalScale({1, 1, 1});
+    engine::Tweens::Scale(icon, 0.8f, 0.8f).SetEase(coinScaleCanvas).SetDelay(d);
+  }
+}
+
+void UIGamePlay::ShowFindCoinEffect(engine::ParticleSystem* ps) {
+  if (!ps || !coinIconTrans) return;
+  if (UIEffectManager* fx = UIEffectManager::Instance())
+    ps->transform()->SetPosition(fx->GetUIPosByUICamera(coinIconTrans->position()));
+  ps->main.duration = 0.8f;
+  ps->Play();
+  for (engine::Transform* icon : {coinIconTrans.Get(), coinIconTrans2.Get()}) {
+    if (!icon) continue;
+    engine::Tweens::Kill(icon);
+    icon->SetLocalScale({1, 1, 1});
+    engine::Tweens::Scale(icon, 0.8f, 4.0f / 15.0f).SetEase(FindcoinScaleCanvas);
+  }
+}
+
+// ---- guards ----
 
 bool UIGamePlay::CanClickBtn() const {
   if (isInTutorial || !ItemsRemain() || !IsCalUsedTime) return false;
@@ -609,6 +1132,8 @@ bool UIGamePlay::CanShowPopAds() const {
   return !isInTutorial && ItemsRemain() && !isShowBoxReward && !(map && map->isShowCompass) &&
          (!ui || ui->CanClickBtnInGamePlay());
 }
+
+// ---- interstitial pacing ----
 
 void UIGamePlay::ResetInterAdTime() {
   if (isCalAdTime) AdTime = 0;
@@ -629,6 +1154,7 @@ void UIGamePlay::OnStripEntered() {
   } else if (mode == GameType::Event) {
     AdTime = 0;
     isCalAdTime = true;
+    IsShowUsedTime = true;
   }
 }
 
@@ -671,7 +1197,7 @@ std::string UIGamePlay::GetAdInfo() const {
 }
 
 void UIGamePlay::Tick(float dt) {
-  CoinTick(dt);
+  CoinTimer.TimerUpdate(dt);
   if (isCalAdTime && IsCalUsedTime && !isInTutorial) {
     AdTime += dt;
     if (isNewAdRule) {
@@ -688,7 +1214,7 @@ void UIGamePlay::Tick(float dt) {
       --TotalLimitTime;
       updateLimitTime();
     }
-    TotalSliderTime -= dt;
+    TotalSliderTime = std::max(0.0f, TotalSliderTime - dt);
     SetBars();
   }
   if (IsCalUsedTime) {
@@ -700,42 +1226,139 @@ void UIGamePlay::Tick(float dt) {
 
 void UIGamePlay::Update() { Tick(engine::Time::DeltaTime()); }
 
-void UIGamePlay::ClickHome() {
+// ---- buttons and the folding bottom panel ----
+
+void UIGamePlay::ConfirmLeave(const std::string& text, std::function<void()> onYes) {
+  UIManager* ui = UIManager::Instance();
+  UITips* tips = ui ? ui->ui_tips() : nullptr;
+  engine::Ref<UIGamePlay> self(this);
+  auto resume = [self] {
+    if (self) self->SetPauseState(false);
+  };
+  if (!tips) {
+    PVLog::LogError("Level screen: no dialog to confirm leaving; play goes on");
+    resume();
+    return;
+  }
+  // "Yes" is the left button (its close runs onClose), "No" the right one.
+  tips->ShowUIDoubleButton(StrDictionary::GetDictionaryString("1700001", "Are you Sure?"), text,
+                           false, StrDictionary::GetDictionaryString("1700003", "Yes"),
+                           StrDictionary::GetDictionaryString("1700004", "No"), resume,
+                           [self, onYes] {
+                             if (self && onYes) onYes();
+                           });
+}
+
+void UIGamePlay::LeaveAfterInterstitial(std::function<void()> leave) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  // Not the in-level notice: its path never calls back, and the player would stay paused.
+  gm->ShowInterstitialAds(std::move(leave), false);
+}
+
+void UIGamePlay::OnClickHome() {
   if (!CanClickBtn()) return;
   SetPauseState(true);
   if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (mode == GameType::Find || mode == GameType::Match || mode == GameType::FindCat) {
-    gm->BackToHome(mode);
-    return;
+  const GameType m = mode;
+  switch (m) {
+    case GameType::Find:
+    case GameType::Match:
+    case GameType::FindCat:
+      if (LevelController* progress = LevelController::Instance()) progress->ExitLevel();
+      if (GameManager* gm = GameManager::Instance()) gm->BackToHome(m);
+      return;
+    case GameType::Coin:
+      ConfirmLeave(StrDictionary::GetDictionaryString(
+                       "1700002", "If you exit now, you will not receive any bonus coins!"),
+                   [] {
+                     if (GameManager* gm = GameManager::Instance()) gm->GameFinished(0);
+                   });
+      return;
+    case GameType::LimitMission:
+      ConfirmLeave(Localized("1700005"), [this] {
+        LeaveAfterInterstitial([] {
+          if (GameManager* gm = GameManager::Instance()) gm->BackToLevelFromLimitMission();
+        });
+      });
+      return;
+    default:
+      ConfirmLeave(Localized("1700005"), [this, m] {
+        LeaveAfterInterstitial([m] {
+          if (GameManager* gm = GameManager::Instance()) gm->BackToHome(m);
+        });
+      });
+      return;
   }
-  // The confirmation dialogs are a later piece; until then leave at once the documented way.
-  PVLog::LogInfo("Level screen: home dialog not built, leaving at once");
-  if (mode == GameType::Coin)
-    gm->GameFinished(0);
-  else
-    gm->BackToHome(mode);
 }
 
-void UIGamePlay::ClickSetting() {
+void UIGamePlay::OnClickBack() {
+  if (!CanClickBtn()) return;
+  SetPauseState(true);
+  if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
+  const GameType m = mode;
+  ConfirmLeave(Localized("1700005"), [this, m] {
+    LeaveAfterInterstitial([m] {
+      if (GameManager* gm = GameManager::Instance()) gm->BackToHome(m);
+    });
+  });
+}
+
+void UIGamePlay::OnClickSetting() {
   if (!CanClickBtn()) return;
   SetPauseState(true);
   if (SoundManager* s = SoundManager::Instance()) s->PlayButtonSound();
   engine::Ref<UIGamePlay> self(this);
-  if (SettingHook) {
-    (*SettingHook)([self] {
-      if (self) self->SetPauseState(false);
-    });
+  auto resume = [self] {
+    if (self) self->SetPauseState(false);
+  };
+  UIManager* ui = UIManager::Instance();
+  if (UISetting* settings = ui ? ui->GetPanel<UISetting>("SettingPanel") : nullptr) {
+    settings->ShowUI(resume);
   } else {
-    SetPauseState(false);
+    PVLog::LogError("Level screen: no settings panel; play goes on");
+    resume();
   }
 }
 
-void UIGamePlay::ClickFolder() {
+void UIGamePlay::OnClickFolder() {
   isInFolder = !isInFolder;
+  engine::Transform* arrow = FolderBtn ? FolderBtn->transform() : nullptr;
+  if (arrow) engine::Tweens::Kill(arrow);
+  if (ButtomAnimaRoot) engine::Tweens::Kill(ButtomAnimaRoot.Get());
+  if (arrow) engine::Tweens::LocalRotate(arrow, {0, 0, isInFolder ? 180.0f : 0.0f}, 0.3f);
+  if (ButtomAnimaRoot)
+    engine::Tweens::LocalMoveY(ButtomAnimaRoot.Get(),
+                               isInFolder ? BottomPosY - BottomUIHeigh : BottomPosY, 0.5f)
+        .SetEase(engine::Ease::OutBack);
   Group(smallInfoGroup.Get(), isInFolder);
-  Group(smallTimeGroup.Get(), isInFolder && (IsShowLimitTime || IsShowUsedTime));
+  if (isInFolder) Group(smallTimeGroup.Get(), IsShowLimitTime || IsShowUsedTime);
+  SetTopState(!isInFolder, false);
+}
+
+void UIGamePlay::SetTopState(bool isshow, bool isimmediate) {
+  for (engine::Transform* t : {TopLeftAnimaTra.Get(), TopRightAnimaTra.Get()})
+    if (t) engine::Tweens::Kill(t);
+  SetTopCoinState(false, false, 0);
+  auto place = [&](engine::Transform* t, float hidden) {
+    if (!t) return;
+    const float x = isshow ? 0.0f : hidden;
+    if (isimmediate)
+      SetLocalX(t, x);
+    else
+      engine::Tweens::LocalMoveX(t, x, 0.5f).SetEase(engine::Ease::OutBack);
+  };
+  place(TopLeftAnimaTra.Get(), -370);
+  place(TopRightAnimaTra.Get(), 370);
+}
+
+void UIGamePlay::UpdateBottomHeight() {
+  if (BottomRect) BottomRect->SetSizeDelta({0, *GameDefine::BannerHeight + 340});
+  if (ButtomAnimaRoot && !engine::Tweens::IsTweening(ButtomAnimaRoot.Get())) {
+    // The resting height is that of the unfolded panel.
+    const float y = ButtomAnimaRoot->localPosition().y;
+    BottomPosY = isInFolder ? y + BottomUIHeigh : y;
+  }
 }
 
 }  // namespace game

@@ -301,9 +301,7 @@ TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
     }
   }
   ASSERT_EQ(map->AllFindCount, total);
-  EXPECT_EQ(director->CurrentGameState(), GameState::InGame);
-  // What the level screen does when its count reaches the total (gray maps reveal first).
-  map->ShowGrayToLightAllMap();
+  // The level screen ends the level once its count reaches the total.
   Frames(2);
   EXPECT_EQ(results, 1);
   EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
