@@ -336,9 +336,29 @@ void UIGamePlay::OnWrapItem(int32_t index, int32_t realIndex) {
   if (index < 0 || index >= static_cast<int32_t>(itemUIList.size()) || !itemUIList[index]) return;
   const std::string name = EntryName(realIndex);
   auto it = TempTypeFindDic.find(name);
-  if (auto* f = Part(Parts->CellUpdateInfo, "strip cells"))
-    (*f)(itemUIList[index].Get(), realIndex, name, it == TempTypeFindDic.end() ? 0 : it->second,
-         curSelectnames);
+  const int32_t count = it == TempTypeFindDic.end() ? 0 : it->second;
+  if (auto* f = Part(Parts->CellUpdateInfo, "strip cells")) {
+    (*f)(itemUIList[index].Get(), realIndex, name, count, curSelectnames);
+    return;
+  }
+  // Until the strip cells come: the row's picture and count, so the player sees what to find.
+  engine::GameObject* cell = itemUIList[index].Get();
+  MapController* map = MapController::Instance();
+  if (!map) return;
+  if (engine::GameObject* pic = cell->FindDeep("Image"))
+    if (auto* img = pic->GetComponent<engine::Image>()) {
+      engine::SpritePtr sp = map->GetItemSprite(name);
+      img->SetSprite(sp);
+      auto* box = img->rectTransform();
+      if (sp && box && sp->width() > 0 && sp->height() > 0) {
+        const float side = sp->width() > 100 || sp->height() > 100 ? 100.0f : 90.0f;
+        const float k = side / std::max(sp->width(), sp->height());
+        box->SetSizeDelta({sp->width() * k, sp->height() * k});
+      }
+    }
+  if (engine::GameObject* label = cell->FindDeep("Count"))
+    if (auto* t = label->GetComponent<engine::Text>())
+      t->SetText(engine::Format("{0}/{1}", count, map->GetItemTargetCount(name)));
 }
 
 void UIGamePlay::SetCatLives() {

@@ -64,9 +64,9 @@ TEST_F(LocalizationTest, LooksUpThePlayersColumnWithDefaultsAndPlaceholders) {
   EXPECT_TRUE(Warnings().empty());
 
   // Spanish cell empty: the default, never the English text.
-  EXPECT_EQ(StrDictionary::GetDictionaryString("200003", "Find {0}!", "Map01"), "Find Map01!");
+  EXPECT_EQ(StrDictionary::GetDictionaryString("700007", "Find {0}!", "Map01"), "Find Map01!");
   EXPECT_EQ(Warnings(), std::vector<std::string>{"key dose not exit in localization data ! "
-                                                 "key=200003 curr localization=es"});
+                                                 "key=700007 curr localization=es"});
   // An absent key: the default, formatted with the arguments when there are any.
   console->Clear();
   EXPECT_EQ(StrDictionary::GetDictionaryString("99999999", "{0} of {1}", 2, 5), "2 of 5");
@@ -75,7 +75,7 @@ TEST_F(LocalizationTest, LooksUpThePlayersColumnWithDefaultsAndPlaceholders) {
 
   // English's own column whatever the player's language.
   EXPECT_EQ(StrDictionary::GetDefaultDictionaryString("1000002", "x", 7), "Day 7");
-  EXPECT_EQ(StrDictionary::GetDefaultDictionaryFormat("200003", "x"), "Find in {0}");
+  EXPECT_EQ(StrDictionary::GetDefaultDictionaryFormat("700007", "x"), "Level {0}");
   // A language value with no column.
   UserInfor::SetLocalization(static_cast<LocalizationType>(1234));
   console->Clear();

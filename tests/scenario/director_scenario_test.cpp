@@ -45,6 +45,7 @@
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
 #include "screens/ui_game_play.h"
+#include "tests/support/game_scene_scenario.h"
 #include "tests/support/killed_child.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
@@ -61,83 +62,7 @@ using game::MapLoadState;
 using game::PrefsConstantVar;
 using game::UserInfor;
 
-constexpr int kW = 540, kH = 960;
-
-class DirectorScenario : public WithStore<UiTest> {
- protected:
-  void SetUp() override {
-    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
-    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
-      GTEST_SKIP() << "no packaged content";
-    engine::Files::SetPackagedFolder(packaged);
-    WithStore::SetUp();
-    ASSERT_TRUE(window.OpenOffscreen(kW, kH));
-    host = std::make_shared<engine::ScriptedHost>();
-    host->SetAnswer("CheckNetworkAccess", 1);
-    engine::Host::Install(host);
-    game::FileUpdateHelper::versionUpdate = 2;
-    game::DataManager::ClearAllData();
-    game::DataManager::InitData(nullptr);
-    bool ready = false;
-    game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
-    ASSERT_TRUE(Pump([&] { return ready; }, 600));
-  }
-  void TearDown() override {
-    engine::InputDriver::Clear();
-    game::DataManager::ClearAllData();
-    WithStore::TearDown();
-  }
-
-  // A player who has played before, at this progress.
-  void Returning(int32_t level) {
-    prefs().SetValueBool(PrefsConstantVar::Tutorial, false, true);
-    UserInfor::SetLevel(level);
-  }
-  // The game scene as the start-up scene hands over to it; `beforeStart` runs while the
-  // loading overlay still fills its bar.
-  void Boot(const std::function<void()>& beforeStart = nullptr) {
-    engine::RegisterWorldComponents();
-    game::RegisterContentComponents();
-    game::GameScene::Register();
-    ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
-    Frames(5);
-    director = GameManager::Instance();
-    map = game::MapController::Instance();
-    manager = game::UIManager::Instance();
-    ASSERT_TRUE(director && map && manager);
-    cloud = dynamic_cast<game::UICloud*>(manager->ui_cloud.Get());
-    if (beforeStart) beforeStart();
-    Frames(110);  // the overlay reaches 100 % and the director's start runs
-  }
-  bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-  bool CloudUp() const {
-    return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
-           cloud->CurGroup->alpha > 0;
-  }
-  // In a level with its map loaded and the cloud gone.
-  bool Playing() const {
-    return director->CurrentGameState() == GameState::InGame &&
-           map->LoadState() == MapLoadState::Loaded && !CloudUp();
-  }
-  bool MenuShown() const {
-    auto* menu = game::MenuController::Instance();
-    return menu && menu->CurGroup && menu->CurGroup->alpha > 0.99f;
-  }
-  Picture Shot(const char* name) { return testing_support::Shot(window, name); }
-
-  std::shared_ptr<engine::ScriptedHost> host;
-  engine::DesktopWindow window;
-  GameManager* director = nullptr;
-  game::MapController* map = nullptr;
-  game::UIManager* manager = nullptr;
-  game::UICloud* cloud = nullptr;
-};
+class DirectorScenario : public GameSceneScenario {};
 
 TEST_F(DirectorScenario, ANewPlayerGoesStraightIntoLevelOne) {
   int bonus = 0;

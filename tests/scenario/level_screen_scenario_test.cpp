@@ -1,0 +1,225 @@
+// The level screen over a real level of the demo content: a returning player opens level 2 for
+// the first time and finds every item by tapping its screen point, watching the counter climb
+// towards each area's threshold until the level ends once; the bottom panel folds away and
+// back; a coin level asks before it lets the player leave; a cat level shows its lives.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/time.h"
+#include "engine/data/format.h"
+#include "engine/input/input_driver.h"
+#include "foundation/data_manager.h"
+#include "foundation/game_define.h"
+#include "foundation/str_dictionary.h"
+#include "foundation/table_rows_levels.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/director_hooks.h"
+#include "interface/ui_tips.h"
+#include "screens/ui_game_play.h"
+#include "tests/support/game_scene_scenario.h"
+
+namespace testing_support {
+namespace {
+
+using game::DirectorHooks;
+using game::GameState;
+using game::GameType;
+
+class LevelScreenScenario : public GameSceneScenario {
+ protected:
+  void SetUp() override {
+    GameSceneScenario::SetUp();
+    if (IsSkipped()) return;
+    DirectorHooks::DailyBonusShowUI = [](std::function<void()>) {};
+  }
+  game::UIGamePlay* Screen() const {
+    return manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+  }
+  // Opens a level the way its tile would and waits until it is played.
+  game::UIGamePlay* Open(const std::function<void()>& start) {
+    start();
+    EXPECT_TRUE(Pump([&] { return Playing(); }));
+    Frames(40);  // the strip enters
+    return Screen();
+  }
+  // The camera is brought over the item, then a finger presses and lifts on its screen point.
+  void Tap(engine::GameObject* item) {
+    game::CameraController* camera = game::CameraController::Instance();
+    const engine::Vec3 at = item->transform()->position();
+    camera->CameraMoveToPos(at, true, 0, 6);
+    Frames(1);
+    const engine::Vec2 point = camera->GetMapWorldToScreenPoint(at);
+    engine::InputDriver::Press(point);
+    Frames(2);
+    engine::InputDriver::Release(point);
+    Frames(2);
+  }
+};
+
+TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce) {
+  Returning(2);
+  int results = 0;
+  DirectorHooks::ShowResult = [&](const game::LevelData*, GameType type) {
+    ++results;
+    EXPECT_EQ(type, GameType::Find);
+  };
+  Boot();
+  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+  ASSERT_TRUE(level);
+  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(director->curGameType, GameType::Find);
+  const int32_t total = map->AllCount;
+  ASSERT_GT(total, 50);
+  EXPECT_EQ(screen->NameLabel->text(),
+            game::StrDictionary::GetDictionaryString(level->mDisplayName, level->mDisplayName));
+  // The first threshold is the target while the player is below it.
+  EXPECT_EQ(screen->CountLabel->text(), "<color=#933b69>0</color>/20");
+  EXPECT_EQ(screen->NextLabel->text(), game::GameDefine::GetNextAreaStr(0));
+  EXPECT_FALSE(screen->NextLabel->text().empty());
+  EXPECT_TRUE(screen->IsCalUsedTime);
+  EXPECT_TRUE(screen->isCalAdTime);  // the strip has entered
+  Shot("level_screen_find");
+
+  // Quarter by quarter: taps into a quarter under its cloud find nothing until it opens.
+  std::vector<std::string> seen;
+  int rounds = 0;
+  while (map->AllFindCount < total && rounds++ < 8) {
+    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
+                                                         map->AllItems.end());
+    for (const auto& ref : unfound) {
+      if (!ref || map->AllFindCount >= total) continue;
+      const int32_t before = map->AllFindCount;
+      Tap(ref.Get());
+      const int32_t found = map->AllFindCount;
+      if (found == before || found >= total) continue;
+      // The counter shows the map's count against the next threshold, as the player sees it.
+      const int32_t target = game::GameDefine::GetTargetCount(found, total);
+      EXPECT_EQ(screen->CountLabel->text(),
+                engine::Format("<color=#933b69>{0}</color>/{1}", found, target));
+      EXPECT_NEAR(screen->CountFillImage->fillAmount(),
+                  static_cast<float>(found) / static_cast<float>(target), 1e-4);
+      if (found == 1 || found == 20 || found == 50) seen.push_back(screen->CountLabel->text());
+      if (found == 1) Shot("level_screen_find_first");
+    }
+  }
+  ASSERT_EQ(map->AllFindCount, total);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"<color=#933b69>1</color>/20", "<color=#933b69>20</color>/50",
+                                      "<color=#933b69>50</color>/100"}));
+  // The last find ends the level through the director, once; the clocks stay stopped.
+  Frames(2);
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
+  EXPECT_EQ(screen->CountLabel->text(), engine::Format("<color=#933b69>{0}</color>/{0}", total));
+  EXPECT_FALSE(screen->IsCalUsedTime);
+  screen->SetPauseState(true);
+  screen->SetPauseState(false);  // a popup that closes after the end
+  EXPECT_FALSE(screen->IsCalUsedTime);
+  EXPECT_FALSE(screen->CanClickBtn());
+  const float used = screen->TotalUsedTime();
+  Frames(30);
+  EXPECT_FLOAT_EQ(screen->TotalUsedTime(), used);
+}
+
+TEST_F(LevelScreenScenario, TheBottomPanelFoldsAwayAndBackWithTheTopBars) {
+  Returning(3);
+  Boot();
+  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  ASSERT_NE(screen, nullptr);
+  engine::Transform* panel = screen->ButtomAnimaRoot.Get();
+  const float rest = panel->localPosition().y;
+  EXPECT_FLOAT_EQ(screen->BottomPosY, rest);
+  ASSERT_TRUE(ui.TapObject(screen->FolderBtn->gameObject()));
+  Frames(40);  // longer than the 0.5 s slide
+  EXPECT_TRUE(screen->isInFolder);
+  EXPECT_NEAR(panel->localPosition().y, rest - 340, 0.01);
+  EXPECT_NEAR(screen->FolderBtn->transform()->localEulerAngles().z, 180, 0.01);
+  EXPECT_NEAR(screen->TopLeftAnimaTra->localPosition().x, -370, 0.01);
+  EXPECT_NEAR(screen->TopRightAnimaTra->localPosition().x, 370, 0.01);
+  EXPECT_GT(screen->smallInfoGroup->alpha, 0.99f);
+  EXPECT_EQ(screen->smallCountLabel->text(), screen->CountLabel->text());
+  Shot("level_screen_folded");
+  ASSERT_TRUE(ui.TapObject(screen->FolderBtn->gameObject()));
+  Frames(40);
+  EXPECT_FALSE(screen->isInFolder);
+  EXPECT_NEAR(panel->localPosition().y, rest, 0.01);
+  EXPECT_NEAR(screen->TopLeftAnimaTra->localPosition().x, 0, 0.01);
+  EXPECT_LT(screen->smallInfoGroup->alpha, 0.01f);
+}
+
+TEST_F(LevelScreenScenario, ACoinLevelAsksBeforeTheHomeButtonEndsIt) {
+  Returning(3);
+  int results = 0;
+  DirectorHooks::ShowResult = [&](const game::LevelData*, GameType type) {
+    ++results;
+    EXPECT_EQ(type, GameType::Coin);
+  };
+  Boot();
+  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+  game::UIGamePlay* screen = Open([&] {
+    director->curLevelData = level;
+    director->BeforeGameStart(GameType::Coin, false);
+  });
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(director->curGameType, GameType::Coin);
+  EXPECT_EQ(screen->NameLabel->text().rfind("<color=#5fc86a>", 0), 0u);
+  EXPECT_EQ(screen->CountLabel->text(),
+            engine::Format("<color=#5fc86a>0</color>/{0}", map->AllCoinCount));
+  EXPECT_GT(screen->TimeGroup->alpha, 0.99f);
+  EXPECT_LT(screen->ItemsGroup->alpha, 0.01f);
+  screen->StartLimitTime();  // as the start popup's closing does
+  Frames(70);
+  Shot("level_screen_coin");
+
+  // "No" resumes play; "Yes" ends the level with the coins collected so far.
+  auto* tips = manager->CachedPanel<game::UITips>("TipsPanel");
+  auto askAndAnswer = [&](bool yes) {
+    ASSERT_TRUE(ui.TapObject(screen->HomeBtn->gameObject()));
+    Frames(30);
+    tips = manager->CachedPanel<game::UITips>("TipsPanel");
+    ASSERT_TRUE(tips && tips->isShow);
+    EXPECT_FALSE(screen->IsCalUsedTime);
+    EXPECT_EQ(tips->tittleText->text(), "Are you Sure?");
+    EXPECT_EQ(tips->mainText->text(), "If you exit now, you will not receive any bonus coins!");
+    EXPECT_EQ(tips->buttonDoubleLeftText->text(), "Yes");
+    EXPECT_EQ(tips->buttonDoubleRightText->text(), "No");
+    if (!yes) Shot("level_screen_coin_leave");
+    ASSERT_TRUE(ui.TapObject(yes ? tips->buttonDoubleLeft.Get() : tips->buttonDoubleRight.Get()));
+    Frames(40);
+  };
+  askAndAnswer(false);
+  EXPECT_TRUE(screen->IsCalUsedTime);
+  EXPECT_TRUE(screen->IsShowLimitTime);
+  EXPECT_EQ(results, 0);
+  askAndAnswer(true);
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
+}
+
+TEST_F(LevelScreenScenario, ACatLevelShowsItsLivesAndTheCounterAtTheTop) {
+  Returning(3);
+  Boot();
+  auto cat = game::DataManager::GetCatLevelDataByID(1);
+  ASSERT_TRUE(cat);
+  game::UIGamePlay* screen = Open([&] { director->StartCatLevel(cat, false); });
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(director->curGameType, GameType::FindCat);
+  EXPECT_EQ(screen->LifeText->text(), "5");
+  EXPECT_GT(screen->LifeGroup->alpha, 0.99f);
+  EXPECT_GT(screen->TopCountGroup->alpha, 0.99f);
+  EXPECT_LT(screen->CoinGroup->alpha, 0.01f);
+  EXPECT_LT(screen->BottomInfoGroup->alpha, 0.01f);
+  EXPECT_TRUE(screen->isInFolder);
+  EXPECT_EQ(screen->TopCountLabel->text(),
+            engine::Format("<color=#933b69>0</color>/{0}", map->AllCount));
+  Frames(60);
+  Shot("level_screen_cat");
+}
+
+}  // namespace
+}  // namespace testing_support

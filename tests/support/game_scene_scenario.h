@@ -1,0 +1,115 @@
+#pragma once
+// The whole game headless on the packaged demo content: the game scene booted as the start-up
+// scene hands over to it, a scripted phone, an offscreen window for pictures, and the
+// director, map, panel manager and cloud at hand.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "content/content_registration.h"
+#include "content/resources_manager.h"
+#include "content/update/file_update_helper.h"
+#include "engine/content/world_registration.h"
+#include "engine/data/files.h"
+#include "engine/host/host.h"
+#include "engine/host/scripted_host.h"
+#include "engine/input/input_driver.h"
+#include "engine/present/window.h"
+#include "foundation/data_manager.h"
+#include "foundation/prefs_constant_var.h"
+#include "foundation/user_infor.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/map_controller.h"
+#include "interface/ui_cloud.h"
+#include "interface/ui_manager.h"
+#include "menu/menu_controller.h"
+#include "scenes/game_scene.h"
+#include "tests/support/screen_picture.h"
+#include "tests/support/store_fixture.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace testing_support {
+
+inline constexpr int kSceneW = 540, kSceneH = 960;
+
+class GameSceneScenario : public WithStore<UiTest> {
+ protected:
+  void SetUp() override {
+    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
+    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
+      GTEST_SKIP() << "no packaged content";
+    engine::Files::SetPackagedFolder(packaged);
+    WithStore::SetUp();
+    ASSERT_TRUE(window.OpenOffscreen(kSceneW, kSceneH));
+    host = std::make_shared<engine::ScriptedHost>();
+    host->SetAnswer("CheckNetworkAccess", 1);
+    engine::Host::Install(host);
+    game::FileUpdateHelper::versionUpdate = 2;
+    game::DataManager::ClearAllData();
+    game::DataManager::InitData(nullptr);
+    bool ready = false;
+    game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
+    ASSERT_TRUE(Pump([&] { return ready; }, 600));
+  }
+  void TearDown() override {
+    engine::InputDriver::Clear();
+    game::DataManager::ClearAllData();
+    WithStore::TearDown();
+  }
+
+  // A player who has played before, at this progress.
+  void Returning(int32_t level) {
+    prefs().SetValueBool(game::PrefsConstantVar::Tutorial, false, true);
+    game::UserInfor::SetLevel(level);
+  }
+  // The game scene as the start-up scene hands over to it; `beforeStart` runs while the
+  // loading overlay still fills its bar.
+  void Boot(const std::function<void()>& beforeStart = nullptr) {
+    engine::RegisterWorldComponents();
+    game::RegisterContentComponents();
+    game::GameScene::Register();
+    ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
+    Frames(5);
+    director = game::GameManager::Instance();
+    map = game::MapController::Instance();
+    manager = game::UIManager::Instance();
+    ASSERT_TRUE(director && map && manager);
+    cloud = dynamic_cast<game::UICloud*>(manager->ui_cloud.Get());
+    if (beforeStart) beforeStart();
+    Frames(110);  // the overlay reaches 100 % and the director's start runs
+  }
+  bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  bool CloudUp() const {
+    return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
+           cloud->CurGroup->alpha > 0;
+  }
+  // In a level with its map loaded and the cloud gone.
+  bool Playing() const {
+    return director->CurrentGameState() == game::GameState::InGame &&
+           map->LoadState() == game::MapLoadState::Loaded && !CloudUp();
+  }
+  bool MenuShown() const {
+    auto* menu = game::MenuController::Instance();
+    return menu && menu->CurGroup && menu->CurGroup->alpha > 0.99f;
+  }
+  Picture Shot(const char* name) { return testing_support::Shot(window, name); }
+
+  std::shared_ptr<engine::ScriptedHost> host;
+  engine::DesktopWindow window;
+  game::GameManager* director = nullptr;
+  game::MapController* map = nullptr;
+  game::UIManager* manager = nullptr;
+  game::UICloud* cloud = nullptr;
+};
+
+}  // namespace testing_support
