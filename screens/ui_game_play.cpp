@@ -531,7 +531,7 @@ void UIGamePlay::SetModeTitle() {
   if (!gm || !NameLabel) return;
   auto displayName = [&](const std::shared_ptr<LevelData>& level) {
     if (!level) {
-      PVLog::LogInfo("Level screen title: no level record");
+      PVLog::LogWarning("Level screen title: no level record");
       return std::string();
     }
     return Localized(level->mDisplayName);
@@ -556,7 +556,7 @@ void UIGamePlay::SetModeTitle() {
       if (event)
         name = Localized(event->mTitle);
       else
-        PVLog::LogInfo("Level screen title: no event record");
+        PVLog::LogWarning("Level screen title: no event record");
       title = engine::Format("<color=#9562e4>{0}</color>-{1}", name,
                              StrDictionary::GetDictionaryString("700007", "700007", sub + 1));
       break;
@@ -566,7 +566,7 @@ void UIGamePlay::SetModeTitle() {
       if (gm->curChallengeTypeData)
         name = Localized(gm->curChallengeTypeData->mTitle);
       else
-        PVLog::LogInfo("Level screen title: no challenge record");
+        PVLog::LogWarning("Level screen title: no challenge record");
       title = engine::Format("<color=#6868B5>{0} - {1}</color>", name, gm->curChallengeLevel + 1);
       break;
     }
@@ -575,7 +575,7 @@ void UIGamePlay::SetModeTitle() {
       if (gm->curDailyData)
         name = Localized(gm->curDailyData->mTitle);
       else
-        PVLog::LogInfo("Level screen title: no daily record");
+        PVLog::LogWarning("Level screen title: no daily record");
       title = engine::Format("<color=#6868B5>{0}</color>", name);
       break;
     }
@@ -585,7 +585,7 @@ void UIGamePlay::SetModeTitle() {
         level = displayName(DataManager::GetLevelDataByID(m->Group));
         find = Localized(m->mFindName);
       } else {
-        PVLog::LogInfo("Level screen title: no limit mission record");
+        PVLog::LogWarning("Level screen title: no limit mission record");
       }
       title = engine::Format("<color=#6868B5>{0} - {1}</color>", level, find);
       break;

@@ -5,11 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "foundation/pv_log.h"
+#include "foundation/str_dictionary.h"
+#include "foundation/table_rows_levels.h"
+#include "foundation/table_rows_modes.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
 #include "tests/support/store_fixture.h"
@@ -34,6 +43,10 @@ class LevelScreenTest : public DemoTablesTest {
     screen->TimeText = engine::GameObject::Create("TimeText")->AddComponent<engine::Text>();
     screen->CountLabel = engine::GameObject::Create("CountLabel")->AddComponent<engine::Text>();
     Frames(1);
+  }
+  template <class T>
+  static T* Make(const char* name) {
+    return engine::GameObject::Create(name)->AddComponent<T>();
   }
   void Open(GameType mode, int32_t all, int32_t limit = 0) {
     director->curGameType = mode;
@@ -147,6 +160,136 @@ TEST_F(LevelScreenTest, CoinCountUpOverNoTimeWritesTheTargetAtOnce) {
   EXPECT_EQ(screen->CoinText->text(), "50");
   screen->Tick(0.6f);
   EXPECT_EQ(screen->CoinText->text(), "100");
+}
+
+TEST_F(LevelScreenTest, EachModeShowsItsOwnParts) {
+  screen->ItemsGroup = Make<engine::CanvasGroup>("Items");
+  screen->TimeGroup = Make<engine::CanvasGroup>("Time");
+  screen->RightLimitTimeGroup = Make<engine::CanvasGroup>("RightLimitTime");
+  screen->LifeGroup = Make<engine::CanvasGroup>("Life");
+  screen->CoinGroup = Make<engine::CanvasGroup>("Coin");
+  screen->StarGroup = Make<engine::CanvasGroup>("Star");
+  screen->MatchGroup = Make<engine::CanvasGroup>("Match");
+  screen->HomeGroup = Make<engine::CanvasGroup>("Home");
+  screen->BackGroup = Make<engine::CanvasGroup>("Back");
+  screen->TopCountGroup = Make<engine::CanvasGroup>("TopCount");
+  struct Case {
+    GameType mode;
+    bool gray;
+    // strip, countdown, second countdown, lives, coins, stars, pairs, home, back, top count
+    std::vector<bool> shown;
+    bool limit;  // the countdown runs once play starts
+  } cases[] = {
+      {GameType::Find, false, {1, 0, 0, 0, 1, 0, 0, 1, 0, 0}, false},
+      {GameType::Match, false, {1, 0, 0, 0, 1, 0, 1, 1, 0, 0}, false},
+      {GameType::Coin, false, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0}, true},
+      {GameType::Event, false, {1, 0, 0, 0, 1, 1, 0, 1, 0, 0}, false},
+      {GameType::Challenge, false, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0}, true},
+      {GameType::Daily, false, {0, 1, 0, 0, 1, 0, 0, 1, 0, 0}, true},
+      {GameType::Daily, true, {1, 0, 1, 0, 1, 0, 0, 1, 0, 0}, true},
+      {GameType::LimitMission, false, {0, 1, 0, 0, 1, 0, 0, 0, 1, 0}, true},
+      {GameType::FindCat, false, {0, 0, 0, 1, 0, 0, 0, 1, 0, 1}, false},
+  };
+  for (const Case& c : cases) {
+    director->IsGrayMap = c.gray;
+    Open(c.mode, 10, 60);
+    const engine::CanvasGroup* groups[] = {
+        screen->ItemsGroup.Get(),   screen->TimeGroup.Get(), screen->RightLimitTimeGroup.Get(),
+        screen->LifeGroup.Get(),    screen->CoinGroup.Get(), screen->StarGroup.Get(),
+        screen->MatchGroup.Get(),   screen->HomeGroup.Get(), screen->BackGroup.Get(),
+        screen->TopCountGroup.Get()};
+    for (size_t i = 0; i < c.shown.size(); ++i)
+      EXPECT_EQ(groups[i]->alpha > 0.5f, c.shown[i])
+          << "mode " << static_cast<int>(c.mode) << (c.gray ? " gray" : "") << " group " << i;
+    EXPECT_FALSE(screen->IsCalUsedTime);  // set up, not yet live
+    screen->StartLimitTime();
+    EXPECT_EQ(screen->IsShowLimitTime, c.limit) << static_cast<int>(c.mode);
+    EXPECT_EQ(screen->isNewAdRule, c.mode == GameType::Find || c.mode == GameType::Match);
+    EXPECT_EQ(screen->isInFolder, c.mode == GameType::FindCat);
+    screen->SetPauseState(true);
+  }
+  director->IsGrayMap = false;
+}
+
+TEST_F(LevelScreenTest, NothingToDivideByShowsEmptyFillsAndBars) {
+  screen->CountFillImage = Make<engine::Image>("CountFill");
+  screen->CountFillImage->SetFillAmount(0.5f);
+  screen->TimeSlider = Make<engine::Slider>("TimeSlider");
+  // A countdown level with no items and no time.
+  Open(GameType::Challenge, 0, 0);
+  EXPECT_EQ(screen->CountFillImage->fillAmount(), 0.0f);
+  screen->AddTime(30);  // capped at the level's limit of 0
+  EXPECT_EQ(screen->TotalLimitTime, 0);
+  EXPECT_FALSE(std::isnan(screen->TimeSlider->value()));
+  EXPECT_EQ(screen->TimeSlider->value(), 0.0f);
+  for (int i = 0; i < 5; ++i) screen->Tick(0.5f);
+  EXPECT_FALSE(std::isnan(screen->TimeSlider->value()));
+  // A level with no items never counts as won.
+  EXPECT_NE(director->CurrentGameState(), game::GameState::FinishGame);
+}
+
+TEST_F(LevelScreenTest, TitlesOfMissingRecordsAreEmptyNames) {
+  game::PVLog::SetLogLevel(game::PVLog::Level::DEBUG);
+  screen->NameLabel = Make<engine::Text>("NameLabel");
+  director->curChallengeTypeData = nullptr;
+  director->curDailyData = nullptr;
+  director->curChallengeLevel = 2;
+  auto mission = std::make_shared<game::LimitMissionData>();
+  mission->Group = 987654;  // no such level
+  mission->mFindName = "Lamp";
+  director->curLimitMissionData = mission;
+  struct Case {
+    GameType mode;
+    const char* title;
+  } cases[] = {
+      {GameType::Challenge, "<color=#6868B5> - 3</color>"},
+      {GameType::Daily, "<color=#6868B5></color>"},
+      {GameType::LimitMission, "<color=#6868B5> - Lamp</color>"},
+      {GameType::Find, ""},
+  };
+  for (const Case& c : cases) {
+    console->Clear();
+    Open(c.mode, 5, 60);
+    EXPECT_EQ(screen->NameLabel->text(), c.title) << static_cast<int>(c.mode);
+    EXPECT_TRUE(console->ContainsSubstring("Level screen title: no")) << static_cast<int>(c.mode);
+  }
+  // An event level without its event: the name is empty, the sub-level still numbered.
+  Open(GameType::Event, 5);
+  EXPECT_EQ(
+      screen->NameLabel->text(),
+      "<color=#9562e4></color>-" + game::StrDictionary::GetDictionaryString("700007", "700007", 1));
+}
+
+TEST_F(LevelScreenTest, EventStarsFollowTheWholeRunsUsedTime) {
+  auto event = std::make_shared<game::EventData>();
+  event->Param1 = 2;
+  event->Param2 = 4;
+  event->mAllLevel = 3;
+  float before = 0;
+  UIGamePlay::EventInfoHook = [&] {
+    return UIGamePlay::EventInfo{.event = event.get(), .subLevel = 1, .usedTime = before};
+  };
+  for (int i = 0; i < 3; ++i)
+    screen->StarFillGroups.emplace_back(Make<engine::CanvasGroup>("StarFill"));
+  auto stars = [&] {
+    int n = 0;
+    for (const auto& g : screen->StarFillGroups) n += g->alpha > 0.5f ? 1 : 0;
+    return n;
+  };
+  struct Case {
+    float usedBefore;  // the run's time when this sub-level starts
+    float played;      // then played here
+    int stars;
+  } cases[] = {{0, 120, 3}, {100, 21, 2}, {200, 40, 2}, {200, 41, 1}, {250, 0, 1}};
+  for (const Case& c : cases) {
+    before = c.usedBefore;
+    Open(GameType::Event, 5);
+    screen->StartPlay();
+    screen->OnStripEntered();  // the used time starts to show
+    for (int i = 0; i < static_cast<int>(c.played * 4); ++i) screen->Tick(0.25f);
+    EXPECT_EQ(stars(), c.stars) << c.usedBefore << "+" << c.played;
+    EXPECT_EQ(screen->StarCount, c.stars);
+  }
 }
 
 }  // namespace
