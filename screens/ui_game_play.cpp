@@ -66,6 +66,9 @@ bool IsCountdownMode(GameType m) {
          m == GameType::LimitMission;
 }
 
+// The screen whose answers fill the slots of the director, the map and the camera.
+engine::Resettable<UIGamePlay*> hookOwner = nullptr;
+
 // A part built by another piece: its call when set, else says once that it is missing.
 engine::Resettable<std::set<std::string>> told;
 template <class F>
@@ -179,7 +182,18 @@ void UIGamePlay::ShowUI() {
     (*f)(mode);
   else
     GroupOf(curBoxItem.Get(), false);
-  if (curPeoItem) curPeoItem->HidePeoItem();
+  if (curPeoItem) {
+    engine::Ref<UIGamePlay> self(this);
+    curPeoItem->CanClick = [self] { return self && self->CanClickBtn(); };
+    curPeoItem->OnClickPeoBtn = [] {
+      if (auto* f = Part(Parts->MissingOnClickMissBtn, "missing-item quest")) (*f)();
+    };
+    curPeoItem->CurSp = []() -> engine::SpritePtr {
+      if (auto* f = Part(Parts->MissingCurSp, "missing-item quest")) return (*f)();
+      return nullptr;
+    };
+    curPeoItem->HidePeoItem();
+  }
   if (auto* f = Part(Parts->LimitMissionHideItem, "limit-mission button"))
     (*f)(false);
   else
@@ -443,10 +457,9 @@ void UIGamePlay::UpdateLevelInfo(float progress) {
 
 void UIGamePlay::InstallHooks(bool on) {
   // Only the live screen clears the slots: a new level's screen may already have set them.
-  static UIGamePlay* owner = nullptr;
   if (!on) {
-    if (owner != this) return;
-    owner = nullptr;
+    if (hookOwner.get() != this) return;
+    hookOwner = nullptr;
     DirectorHooks::GamePlayStartPlay = nullptr;
     DirectorHooks::GamePlayTotalUsedTime = nullptr;
     DirectorHooks::GamePlayUpdateCoinWithTime = nullptr;
@@ -468,7 +481,7 @@ void UIGamePlay::InstallHooks(bool on) {
     relayoutListener_ = 0;
     return;
   }
-  owner = this;
+  hookOwner = this;
   // Weak reference: a late call after the panel is gone does nothing.
   engine::Ref<UIGamePlay> self(this);
   DirectorHooks::GamePlayStartPlay = [self] {

@@ -11,8 +11,10 @@
 
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "foundation/pv_log.h"
@@ -21,6 +23,7 @@
 #include "foundation/table_rows_modes.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
+#include "interface/ui_manager.h"
 #include "tests/support/store_fixture.h"
 
 namespace testing_support {
@@ -42,6 +45,8 @@ class LevelScreenTest : public DemoTablesTest {
     screen = root->AddComponent<UIGamePlay>();
     screen->TimeText = engine::GameObject::Create("TimeText")->AddComponent<engine::Text>();
     screen->CountLabel = engine::GameObject::Create("CountLabel")->AddComponent<engine::Text>();
+    screen->TimeTra = engine::GameObject::Create("TimeTra")->transform();
+    screen->TimeTra->SetLocalPosition({5, 7, 0});  // its rest, recorded when the screen starts
     Frames(1);
   }
   template <class T>
@@ -71,11 +76,18 @@ TEST_F(LevelScreenTest, CountdownTurnsRedBelowTenAndTakesOneSecondAFrame) {
   for (int i = 0; i < 20; ++i) screen->Tick(0.1f);
   EXPECT_EQ(screen->TimeText->text(), "<color=#ff0000>00:09</color>");
   EXPECT_TRUE(screen->IsTimeShake);
+  Frames(3);  // the shake moves the countdown
+  EXPECT_NE(screen->TimeTra->localPosition(), (engine::Vec3{5, 7, 0}));
   // One long frame takes only one second; the rest comes in the next frames.
   screen->Tick(2.5f);
   EXPECT_EQ(screen->TotalLimitTime, 8);
   screen->Tick(0.0f);
   EXPECT_EQ(screen->TotalLimitTime, 7);
+  // Time added back above 10 s: the shake stops and the countdown is back at its rest.
+  screen->AddTime(5);
+  EXPECT_FALSE(screen->IsTimeShake);
+  EXPECT_EQ(screen->TimeTra->localPosition(), (engine::Vec3{5, 7, 0}));
+  EXPECT_EQ(screen->TimeText->text(), "<color=#474a4f>00:12</color>");
 }
 
 TEST_F(LevelScreenTest, TimeToolIsCappedAtTheFullLimit) {
@@ -290,6 +302,54 @@ TEST_F(LevelScreenTest, EventStarsFollowTheWholeRunsUsedTime) {
     EXPECT_EQ(stars(), c.stars) << c.usedBefore << "+" << c.played;
     EXPECT_EQ(screen->StarCount, c.stars);
   }
+}
+
+TEST_F(LevelScreenTest, TheCoinCounterLiftsAbovePopupsAndTheSecondOneFades) {
+  screen->CoinCanvas = Make<engine::Canvas>("CoinCanvas");
+  screen->OtherCoinCanvas = Make<engine::Canvas>("OtherCoinCanvas");
+  screen->OtherCoinGroup = Make<engine::CanvasGroup>("OtherCoin");
+  Open(GameType::Find, 5);
+  // Unfolded: the main counter is lifted; the second stays hidden.
+  screen->SetTopCoinState(true, true, 0.3f);
+  EXPECT_TRUE(screen->CoinCanvas->overrideSorting);
+  EXPECT_EQ(screen->CoinCanvas->sortingLayerName, "UI");
+  EXPECT_EQ(screen->CoinCanvas->sortingOrder, 490);
+  EXPECT_EQ(screen->OtherCoinGroup->alpha, 0.0f);
+  screen->SetTopCoinState(false, false, 0);
+  EXPECT_FALSE(screen->CoinCanvas->overrideSorting);
+  // Folded: the second counter is lifted and fades in, then out when lowered.
+  screen->isInFolder = true;
+  screen->SetTopCoinState(true, true, 0.3f);
+  EXPECT_TRUE(screen->OtherCoinCanvas->overrideSorting);
+  EXPECT_EQ(screen->OtherCoinCanvas->sortingOrder, 490);
+  Frames(9);
+  EXPECT_NEAR(screen->OtherCoinGroup->alpha, 0.5f, 0.1f);
+  Frames(12);
+  EXPECT_EQ(screen->OtherCoinGroup->alpha, 1.0f);
+  EXPECT_TRUE(screen->OtherCoinGroup->interactable);
+  screen->SetTopCoinState(false, true, 0.3f);
+  EXPECT_FALSE(screen->OtherCoinCanvas->overrideSorting);
+  Frames(9);
+  EXPECT_NEAR(screen->OtherCoinGroup->alpha, 0.5f, 0.1f);
+  Frames(12);
+  EXPECT_EQ(screen->OtherCoinGroup->alpha, 0.0f);
+  EXPECT_FALSE(screen->OtherCoinGroup->blocksRaycasts);
+}
+
+TEST_F(LevelScreenTest, TheBottomPanelStandsOnTheBannerAfterARelayout) {
+  auto* area = Make<engine::RectTransform>("BottomRect");
+  screen->BottomRect = area;
+  auto* panel = engine::GameObject::Create("ButtomAnimaRoot");
+  panel->transform()->SetParent(area->transform(), false);
+  screen->ButtomAnimaRoot = panel->transform();
+  game::GameDefine::BannerHeight = 150;
+  Open(GameType::Find, 5);
+  EXPECT_EQ(area->sizeDelta(), (engine::Vec2{0, 490}));
+  // A relayout with a new banner height re-sizes the area.
+  game::GameDefine::BannerHeight = 90;
+  game::UIManager::OnRelayout().Invoke({1080, 1920});
+  EXPECT_EQ(area->sizeDelta(), (engine::Vec2{0, 430}));
+  EXPECT_FLOAT_EQ(screen->BottomPosY, panel->transform()->localPosition().y);
 }
 
 }  // namespace
