@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/data/date_time.h"
 #include "engine/data/format.h"
 #include "engine/input/input_driver.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_define.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/table_rows_levels.h"
+#include "foundation/table_rows_modes.h"
+#include "foundation/time_util.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
 #include "interface/ui_tips.h"
@@ -219,6 +222,37 @@ TEST_F(LevelScreenScenario, ACatLevelShowsItsLivesAndTheCounterAtTheTop) {
             engine::Format("<color=#933b69>0</color>/{0}", map->AllCount));
   Frames(60);
   Shot("level_screen_cat");
+}
+
+TEST_F(LevelScreenScenario, ADailyLevelCountsDownOnceItsStartPopupCloses) {
+  Returning(3);
+  Boot();
+  const auto* month = game::DataManager::GetDailyLevelDataByMonth(1);
+  ASSERT_TRUE(month && !month->empty());
+  std::shared_ptr<game::DailyLevelData> day = month->front();
+  game::UIGamePlay* screen = Open([&] {
+    director->BeforeDailyStart(day, engine::DateTime::FromParts(2026, 1, 1, 10, 0, 0).value(),
+                               true);
+  });
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(director->curGameType, GameType::Daily);
+  EXPECT_EQ(screen->NameLabel->text(),
+            "<color=#6868B5>" + game::StrDictionary::GetDictionaryString(day->mTitle, day->mTitle) +
+                "</color>");
+  const int32_t limit = screen->mTotalLimitTime;
+  ASSERT_GT(limit, 10);
+  EXPECT_EQ(screen->TimeText->text(), game::TimeUtil::GetTimerString(limit, true));
+  screen->StartLimitTime();  // as the start popup's closing does, then play
+  screen->StartPlay();
+  Frames(3 * 60 + 5);
+  EXPECT_EQ(screen->TotalLimitTime, limit - 3);
+  EXPECT_EQ(screen->TimeText->text(),
+            "<color=#474a4f>" + game::TimeUtil::GetTimerString(limit - 3, true) + "</color>");
+  EXPECT_NEAR(screen->TimeSlider->value(),
+              static_cast<float>(limit - 3) / static_cast<float>(limit), 0.01f);
+  EXPECT_EQ(screen->CountLabel->text(),
+            engine::Format("<color=#6868B5>0</color>/{0}", map->AllCount));
+  Shot("level_screen_daily");
 }
 
 }  // namespace
