@@ -22,6 +22,8 @@
 #include "foundation/table_rows_levels.h"
 #include "foundation/table_rows_modes.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/level_controller.h"
+#include "gameplay/level_save_records.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
 #include "tests/support/store_fixture.h"
@@ -350,6 +352,38 @@ TEST_F(LevelScreenTest, TheBottomPanelStandsOnTheBannerAfterARelayout) {
   game::UIManager::OnRelayout().Invoke({1080, 1920});
   EXPECT_EQ(area->sizeDelta(), (engine::Vec2{0, 430}));
   EXPECT_FLOAT_EQ(screen->BottomPosY, panel->transform()->localPosition().y);
+}
+
+TEST_F(LevelScreenTest, ACatLevelRestoresItsLivesUnlessTheyAreUsedUp) {
+  screen->LifeText = Make<engine::Text>("LifeText");
+  auto* progress = Make<game::LevelController>("LevelController");
+  director->curCatLevelData = std::make_shared<game::CatLevelData>();
+  struct Case {
+    bool saved;
+    int32_t life, firstMiss;
+    std::vector<int32_t> finds;
+    int32_t lives;
+    bool isFirstMiss;
+  } cases[] = {
+      {false, 0, 0, {}, 5, true},  // no record: five lives, the first miss free
+      {true, 3, 0, {4, 9}, 3, false},
+      {true, 0, 1, {4}, 5, true},  // lives used up
+      {true, 2, 1, {}, 5, true},   // a record without finds
+  };
+  for (const Case& c : cases) {
+    progress->SaveLevelDic = {};
+    if (c.saved) {
+      auto save = std::make_shared<game::SaveProgressLevelData>();
+      save->life = c.life;
+      save->isFirstMiss = c.firstMiss;
+      save->FindItemIndexList = c.finds;
+      progress->SaveLevelDic.insert_or_assign(progress->CatLevelName, save);
+    }
+    Open(GameType::FindCat, 3);
+    EXPECT_EQ(screen->curLife, c.lives) << c.life;
+    EXPECT_EQ(screen->LifeText->text(), std::to_string(c.lives));
+    EXPECT_EQ(screen->isFirstMiss, c.isFirstMiss) << c.life;
+  }
 }
 
 }  // namespace
