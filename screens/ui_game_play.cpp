@@ -61,6 +61,14 @@ std::string Localized(const std::string& key) {
   return StrDictionary::GetDictionaryString(key, key);
 }
 
+// The localized title of a record, or an empty name (logged) when the record is missing.
+template <class R>
+std::string TitleOf(const R* record, const char* what) {
+  if (record) return Localized(record->mTitle);
+  PVLog::LogWarning(std::string("Level screen title: no ") + what + " record");
+  return {};
+}
+
 bool IsCountdownMode(GameType m) {
   return m == GameType::Coin || m == GameType::Challenge || m == GameType::Daily ||
          m == GameType::LimitMission;
@@ -563,33 +571,22 @@ void UIGamePlay::SetModeTitle() {
                              displayName(gm->curLevelData));
       break;
     case GameType::Event: {
-      std::string name;
       const EventData* event = EventInfoHook ? (*EventInfoHook)().event : nullptr;
       const int32_t sub = EventInfoHook ? (*EventInfoHook)().subLevel : 0;
-      if (event)
-        name = Localized(event->mTitle);
-      else
-        PVLog::LogWarning("Level screen title: no event record");
+      const std::string name = TitleOf(event, "event");
       title = engine::Format("<color=#9562e4>{0}</color>-{1}", name,
                              StrDictionary::GetDictionaryString("700007", "700007", sub + 1));
       break;
     }
     case GameType::Challenge: {
-      std::string name;
-      if (gm->curChallengeTypeData)
-        name = Localized(gm->curChallengeTypeData->mTitle);
-      else
-        PVLog::LogWarning("Level screen title: no challenge record");
-      title = engine::Format("<color=#6868B5>{0} - {1}</color>", name, gm->curChallengeLevel + 1);
+      title = engine::Format("<color=#6868B5>{0} - {1}</color>",
+                             TitleOf(gm->curChallengeTypeData.get(), "challenge"),
+                             gm->curChallengeLevel + 1);
       break;
     }
     case GameType::Daily: {
-      std::string name;
-      if (gm->curDailyData)
-        name = Localized(gm->curDailyData->mTitle);
-      else
-        PVLog::LogWarning("Level screen title: no daily record");
-      title = engine::Format("<color=#6868B5>{0}</color>", name);
+      title =
+          engine::Format("<color=#6868B5>{0}</color>", TitleOf(gm->curDailyData.get(), "daily"));
       break;
     }
     case GameType::LimitMission: {

@@ -254,7 +254,8 @@ TEST_F(CommandLine, AMapRunPhotographsTheMapAndTheItemsWhereTheLayoutPutsThem) {
 // The same map after the camera glided to the bottom-left area's middle, zoomed in to 4.5 as
 // the magnifier does: the items there stand larger, where the new view puts them.
 TEST_F(CommandLine, AGlideMovesAndZoomsTheMapCamera) {
-  const Shot picture = RunAndShoot("--frames 400 --content http://127.0.0.1:1 --map 1 --glide 10.8,16.8,4.5");
+  const Shot picture =
+      RunAndShoot("--frames 400 --content http://127.0.0.1:1 --map 1 --glide 10.8,16.8,4.5");
   ASSERT_FALSE(picture.rgba.empty());
   const auto [inView, shown] = ItemsShown(picture, {10.8f, 16.8f}, 4.5f);
   EXPECT_GE(inView, 2);

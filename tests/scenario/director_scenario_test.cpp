@@ -213,17 +213,8 @@ TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
   while (map->AllFindCount < total && rounds++ < 8) {
     std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
                                                          map->AllItems.end());
-    for (const auto& ref : unfound) {
-      if (!ref || map->AllFindCount >= total) continue;
-      const engine::Vec3 at = ref->transform()->position();
-      camera->CameraMoveToPos(at, true, 0, 6);
-      Frames(1);
-      const engine::Vec2 point = camera->GetMapWorldToScreenPoint(at);
-      engine::InputDriver::Press(point);
-      Frames(2);
-      engine::InputDriver::Release(point);
-      Frames(2);
-    }
+    for (const auto& ref : unfound)
+      if (ref && map->AllFindCount < total) TapItem(ref.Get());
   }
   ASSERT_EQ(map->AllFindCount, total);
   // The level screen ends the level once its count reaches the total.

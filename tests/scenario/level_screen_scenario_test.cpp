@@ -48,18 +48,6 @@ class LevelScreenScenario : public GameSceneScenario {
     Frames(40);  // the strip enters
     return Screen();
   }
-  // The camera is brought over the item, then a finger presses and lifts on its screen point.
-  void Tap(engine::GameObject* item) {
-    game::CameraController* camera = game::CameraController::Instance();
-    const engine::Vec3 at = item->transform()->position();
-    camera->CameraMoveToPos(at, true, 0, 6);
-    Frames(1);
-    const engine::Vec2 point = camera->GetMapWorldToScreenPoint(at);
-    engine::InputDriver::Press(point);
-    Frames(2);
-    engine::InputDriver::Release(point);
-    Frames(2);
-  }
 };
 
 TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce) {
@@ -96,7 +84,7 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
     for (const auto& ref : unfound) {
       if (!ref || map->AllFindCount >= total) continue;
       const int32_t before = map->AllFindCount;
-      Tap(ref.Get());
+      TapItem(ref.Get());
       const int32_t found = map->AllFindCount;
       if (found == before || found >= total) continue;
       // The counter shows the map's count against the next threshold, as the player sees it.

@@ -22,6 +22,7 @@
 #include "foundation/data_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/user_infor.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_cloud.h"
@@ -103,6 +104,18 @@ class GameSceneScenario : public WithStore<UiTest> {
     return menu && menu->CurGroup && menu->CurGroup->alpha > 0.99f;
   }
   Picture Shot(const char* name) { return testing_support::Shot(window, name); }
+  // The camera is brought over a map item, then a finger presses and lifts on its screen point.
+  void TapItem(engine::GameObject* item) {
+    game::CameraController* camera = game::CameraController::Instance();
+    const engine::Vec3 at = item->transform()->position();
+    camera->CameraMoveToPos(at, true, 0, 6);
+    Frames(1);
+    const engine::Vec2 point = camera->GetMapWorldToScreenPoint(at);
+    engine::InputDriver::Press(point);
+    Frames(2);
+    engine::InputDriver::Release(point);
+    Frames(2);
+  }
 
   std::shared_ptr<engine::ScriptedHost> host;
   engine::DesktopWindow window;
