@@ -1116,21 +1116,16 @@ void UIGamePlay::SetTopCoinState(bool isTop, bool animashow, float animatime) {
 }
 
 void UIGamePlay::ShowGetCoinEffect(engine::ParticleSystem* ps) {
-  if (!ps || !coinIconTrans) return;
-  const float d = ps->startDelay();
-  if (UIEffectManager* fx = UIEffectManager::Instance())
-    ps->transform()->SetPosition(fx->GetUIPosByUICamera(coinIconTrans->position()));
-  ps->main.duration = 0.8f;
-  ps->Play();
-  for (engine::Transform* icon : {coinIconTrans.Get(), coinIconTrans2.Get()}) {
-    if (!icon) continue;
-    engine::Tweens::Kill(icon);
-    icon->SetLocalScale({1, 1, 1});
-    engine::Tweens::Scale(icon, 0.8f, 0.8f).SetEase(coinScaleCanvas).SetDelay(d);
-  }
+  if (ps) PlayCoinEffect(ps, coinScaleCanvas, 0.8f, ps->startDelay());
 }
 
 void UIGamePlay::ShowFindCoinEffect(engine::ParticleSystem* ps) {
+  PlayCoinEffect(ps, FindcoinScaleCanvas, 4.0f / 15.0f, 0);
+}
+
+void UIGamePlay::PlayCoinEffect(engine::ParticleSystem* ps, const engine::AnimationCurve& pulse,
+                                float time, float delay) {
+  // The burst at the coin icon, and both icons pulse to 0.8.
   if (!ps || !coinIconTrans) return;
   if (UIEffectManager* fx = UIEffectManager::Instance())
     ps->transform()->SetPosition(fx->GetUIPosByUICamera(coinIconTrans->position()));
@@ -1140,7 +1135,7 @@ void UIGamePlay::ShowFindCoinEffect(engine::ParticleSystem* ps) {
     if (!icon) continue;
     engine::Tweens::Kill(icon);
     icon->SetLocalScale({1, 1, 1});
-    engine::Tweens::Scale(icon, 0.8f, 4.0f / 15.0f).SetEase(FindcoinScaleCanvas);
+    engine::Tweens::Scale(icon, 0.8f, time).SetEase(pulse).SetDelay(delay);
   }
 }
 

@@ -379,6 +379,8 @@ class UIGamePlay : public UIBase {
   void CheckShowInterAd(float max, float min, float dt);
   void CoinChange(float elapsed);
   void CoinTimerFinish();
+  void PlayCoinEffect(engine::ParticleSystem* ps, const engine::AnimationCurve& pulse, float time,
+                      float delay);
   void LandFind(const std::string& itemName);
   void ConfirmLeave(const std::string& text, std::function<void()> onYes);
   void LeaveAfterInterstitial(std::function<void()> leave);
