@@ -67,6 +67,8 @@ class DirectorHooks {
       PremiumForceUpdateInfo, EventUpdateInfo;
   static inline DirectorSlot<HomePage()> HomeCurPage;  // Normal
   static inline DirectorSlot<void(engine::DateTime)> DailyRefreshInfo;
+  // The calendar model: the ID of today's calendar level, none when the table has none.
+  static inline DirectorSlot<std::optional<std::string>()> TodayDailyID;
   static inline DirectorSlot<void(const EventData&)> EventRefreshSubLevel;
   // The mode chooser; without it a map opens in Find.
   static inline DirectorSlot<void(const LevelData&, const SingleMapInfo&, float, float)>

@@ -642,6 +642,7 @@ void GameManager::InstallHooks() {
       play.challengeKey =
           std::to_string(gm->curChallengeData->Group) + "_" + gm->curChallengeData->ID;
     if (gm->curDailyData) play.dailyID = gm->curDailyData->ID;
+    if (DirectorHooks::TodayDailyID) play.todayDailyID = (*DirectorHooks::TodayDailyID)();
     if (gm->curLimitMissionData) {
       play.limitMissionKey =
           std::to_string(gm->curLimitMissionData->Group) + "_" + gm->curLimitMissionData->ID;
