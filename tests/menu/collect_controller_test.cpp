@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/data/files.h"
+#include "engine/data/kv_store.h"
 #include "foundation/data_manager.h"
 #include "foundation/data_reader.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/pv_log.h"
 #include "foundation/user_infor.h"
 #include "tests/menu/menu_save_fixture.h"
+#include "tests/support/killed_child.h"
 
 namespace game {
 namespace {
@@ -306,6 +308,25 @@ TEST_F(CollectControllerTest, TheChainPaysEachBoxOnceInOrderAndEndsAfterTheLast)
   EXPECT_TRUE(collect->IsCompleteBox);
   EXPECT_FALSE(collect->NeedClaimBox);
   EXPECT_EQ(collect->GetItemState("4016"), 1);
+}
+
+// A crash right after the claim loses the box and its coins together, never one of the two.
+TEST_F(CollectControllerTest, APaidBoxAndItsClaimLandInOneCommit) {
+  auto* collect = Start();
+  CollectItems(collect, 2);
+  UserInfor::SetCoin(10);
+  Frames(1);  // committed
+  for (bool frameEnded : {false, true}) {
+    testing_support::InKilledChild([&] {
+      collect->PayAndClaimBox(
+          [](const CollectBoxData&) { UserInfor::SetCoin(UserInfor::Coin() + 50); });
+      if (frameEnded) Frames(1);
+    });
+    // What the disk holds now, as the next launch would read it.
+    engine::KeyValueStore stored(engine::KeyValueStore::Shared().File());
+    EXPECT_EQ(stored.GetInt(K::Coin, -1), frameEnded ? 60 : 10) << frameEnded;
+    EXPECT_EQ(stored.GetString(K::CollectBoxDataID, ""), frameEnded ? "2" : "1") << frameEnded;
+  }
 }
 
 TEST_F(CollectControllerTest, WithoutTheMenuTheRedDotIsMissedOnceInTheLog) {
