@@ -341,24 +341,7 @@ TEST_F(CollectControllerTest, WithoutTheMenuTheRedDotIsMissedOnceInTheLog) {
   EXPECT_EQ(lines, 1);
 }
 
-// Design tables the demo does not ship, read in place of the demo's own.
-class CollectTablesTest : public CollectControllerTest {
- protected:
-  void UseTables(std::map<std::string, std::string> tables) {
-    DataReader::SetBundleTableLoader(
-        [tables](const std::string& name) -> std::optional<std::string> {
-          auto it = tables.find(name);
-          if (it == tables.end()) return std::nullopt;
-          return it->second;
-        });
-    DataManager::ClearAllData();
-    DataManager::InitData(nullptr);
-  }
-  void TearDown() override {
-    DataReader::SetBundleTableLoader(nullptr);
-    CollectControllerTest::TearDown();
-  }
-};
+using CollectTablesTest = CollectControllerTest;
 
 TEST_F(CollectTablesTest, AnEmptyBoxTableOrAMissingNextBoxEndsTheChain) {
   UseTables({{"CollectBoxData", "*,ID,mStart,mTarget,mBox,rewardItemid,rewardCount,NextID\n"}});

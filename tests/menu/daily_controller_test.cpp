@@ -217,23 +217,7 @@ TEST_F(DailyControllerTest, TheDayLevelIsTheMonthsRowOfThatDay) {
   EXPECT_FALSE(static_cast<bool>(DirectorHooks::TodayDailyID));
 }
 
-class DailyTablesTest : public DailyControllerTest {
- protected:
-  void UseTables(std::map<std::string, std::string> tables) {
-    DataReader::SetBundleTableLoader(
-        [tables](const std::string& name) -> std::optional<std::string> {
-          auto it = tables.find(name);
-          if (it == tables.end()) return std::nullopt;
-          return it->second;
-        });
-    DataManager::ClearAllData();
-    DataManager::InitData(nullptr);
-  }
-  void TearDown() override {
-    DataReader::SetBundleTableLoader(nullptr);
-    DailyControllerTest::TearDown();
-  }
-};
+using DailyTablesTest = DailyControllerTest;
 
 TEST_F(DailyTablesTest, ShortTablesGiveNoLevelAndNoBoxWithALogLine) {
   UseTables({{"DailyLevelData",
