@@ -23,7 +23,6 @@ struct LevelData;
 struct LimitMissionData;
 struct ChallengeTypeData;
 struct EventData;
-struct EventLevelData;
 struct SingleMapInfo;
 
 // Which page the home shows (the home page's own choice).
@@ -64,10 +63,16 @@ class DirectorHooks {
   static inline DirectorSlot<void(int64_t, int64_t, float, float)> MenuUpdateCoinWithTime;
   static inline DirectorSlot<engine::Vec3()> MenuCoinIconPos;  // the world origin
   static inline DirectorSlot<void()> HomeUpdateMapInfo, ChallengeUpdateMapInfo,
-      PremiumForceUpdateInfo, EventUpdateInfo;
+      PremiumForceUpdateInfo;
+  // The event page's rebuild (fallback: the page events are chosen again without a page).
+  static inline DirectorSlot<void()> EventUpdateInfo;
   static inline DirectorSlot<HomePage()> HomeCurPage;  // Normal
   static inline DirectorSlot<void(engine::DateTime)> DailyRefreshInfo;
-  static inline DirectorSlot<void(const EventData&)> EventRefreshSubLevel;
+  // The calendar model: the ID of today's calendar level, none when the table has none.
+  static inline DirectorSlot<std::optional<std::string>()> TodayDailyID;
+  // The event page's redraw of an event's sub-levels (fallback: the model draws and
+  // predownloads without a page).
+  static inline DirectorSlot<void(std::shared_ptr<EventData>)> EventRefreshSubLevel;
   // The mode chooser; without it a map opens in Find.
   static inline DirectorSlot<void(const LevelData&, const SingleMapInfo&, float, float)>
       ChoiceGameShowUI;
@@ -75,16 +80,10 @@ class DirectorHooks {
   static inline DirectorSlot<void(const ChallengeTypeData&)> ChallengeLevelShowUI;
   // Login bonus: the callback runs when the panel closes (at once without a panel).
   static inline DirectorSlot<void(std::function<void()>)> DailyBonusShowUI;
-  static inline DirectorSlot<void(const EventData&)> EventPopShowUI;
+  // The event invitation; its start button calls InitPlayEvent and StartEventPlay.
+  static inline DirectorSlot<void(std::shared_ptr<EventData>)> EventPopShowUI;
 
-  // Events, missions and limit missions. Without the event service no event level starts.
-  static inline DirectorSlot<void(const EventData&)> InitPlayEvent;
-  static inline DirectorSlot<std::shared_ptr<EventLevelData>()> GetCurEventLevelData;
-  static inline DirectorSlot<std::shared_ptr<EventLevelData>()> GetNextEventLevelData;
-  static inline DirectorSlot<bool(float)> FinisedEventLevel;  // true: the event is over
-  static inline DirectorSlot<void()> OnEnterEvent;
-  static inline DirectorSlot<std::shared_ptr<EventData>()> GetFirstOpenEvent, GetFirstNewOpenEvent,
-      curEventData;
+  // Missions and limit missions (the events' model is asked directly).
   static inline DirectorSlot<void(MissionType, int32_t)> OnMissionUpdate;
   // Opens the missions panel; the callback when it closes (at once without a panel).
   static inline DirectorSlot<void(std::function<void()>)> ShowMissionUI;

@@ -8,6 +8,7 @@
 #include "content/resources_manager.h"
 #include "engine/core/time.h"
 #include "engine/world/camera.h"
+#include "features/event_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
@@ -297,11 +298,32 @@ void GameManager::GiveUpStart() {
                                "OK", nullptr);
 }
 
-void GameManager::BeforeEventStart(const EventData& curEvent) {
-  DirectorHooks::Run(DirectorHooks::InitPlayEvent, "EventController.InitPlayEvent", curEvent);
-  auto level =
-      DirectorHooks::Ask(DirectorHooks::GetCurEventLevelData,
-                         "EventController.GetCurEventLevelData", std::shared_ptr<EventLevelData>{});
+namespace {
+
+// The sub-level the current event run plays now; none (logged) without one.
+std::shared_ptr<EventLevelData> CurEventLevel() {
+  EventController* events = EventController::Instance();
+  if (!events) {
+    PVLog::LogError("Director: no event controller; no event level starts");
+    return nullptr;
+  }
+  auto level = events->GetCurEventLevelData();
+  if (!level)
+    PVLog::LogError("Director: event " + (events->curEventData ? events->curEventData->ID : "?") +
+                    " has no sub-level to play; not started");
+  return level;
+}
+
+}  // namespace
+
+void GameManager::BeforeEventStart(std::shared_ptr<EventData> curEvent) {
+  EventController* events = EventController::Instance();
+  if (!events || !curEvent) {
+    PVLog::LogError("Director: an event start without an event or its controller");
+    return;
+  }
+  events->InitPlayEvent(std::move(curEvent));
+  auto level = CurEventLevel();
   if (!level) return;
   CheckBundles(
       level->GetAssetNames(),
@@ -314,17 +336,16 @@ void GameManager::BeforeEventStart(const EventData& curEvent) {
       nullptr, false);
 }
 
-void GameManager::StartEventPlay(const EventData&, bool isfirst, bool isPop) {
+void GameManager::StartEventPlay(std::shared_ptr<EventData>, bool isfirst, bool isPop) {
   if (currentGameState == GameState::InGame) return;
+  if (!CurEventLevel()) return;
   EnterInGame();
   curGameType = GameType::Event;
   NextEventLevel(isfirst, isPop);
 }
 
 engine::Routine GameManager::StartEventRoutine() {
-  auto level =
-      DirectorHooks::Ask(DirectorHooks::GetCurEventLevelData,
-                         "EventController.GetCurEventLevelData", std::shared_ptr<EventLevelData>{});
+  auto level = CurEventLevel();
   if (!level) co_return;
   PVLog::LogInfo("EventID:" + level->ID);
   const uint64_t serial = BeginFirstStart(
@@ -340,7 +361,7 @@ engine::Routine GameManager::StartEventRoutine() {
       });
   auto afterCloud = [this] {
     StartPlay();
-    DirectorHooks::Run(DirectorHooks::OnEnterEvent, "EventController.OnEnterEvent");
+    if (EventController* events = EventController::Instance()) events->OnEnterEvent();
   };
   co_await OpenLevelWhenReady(serial, std::move(afterCloud));
 }
@@ -540,8 +561,12 @@ void GameManager::StartPlay() {
 float GameManager::TotalUsedTime() const {
   if (DirectorHooks::GamePlayTotalUsedTime) return (*DirectorHooks::GamePlayTotalUsedTime)();
   DirectorHooks::Missing("UIGamePlay.TotalUsedTime");
-  if (playStartTime_ < 0) return 0;
-  return static_cast<float>(engine::Time::GameTime() - playStartTime_);
+  // An event run's clock goes on over its sub-levels.
+  float before = 0;
+  if (curGameType == GameType::Event)
+    if (EventController* events = EventController::Instance()) before = events->curUsedTime;
+  if (playStartTime_ < 0) return before;
+  return before + static_cast<float>(engine::Time::GameTime() - playStartTime_);
 }
 
 void GameManager::BeginClassPlay(GameType type) {
@@ -634,14 +659,13 @@ void GameManager::InstallHooks() {
     if (gm->curCatLevelData) play.catLevelID = gm->curCatLevelData->ID;
     if (MapController* map = MapController::Instance()) play.allFindCount = map->AllFindCount;
     if (gm->curGameType == GameType::Event)
-      if (auto event =
-              DirectorHooks::Ask(DirectorHooks::curEventData, "EventController.curEventData",
-                                 std::shared_ptr<EventData>{}))
-        play.eventID = event->ID;
+      if (EventController* events = EventController::Instance(); events && events->curEventData)
+        play.eventID = events->curEventData->ID;
     if (gm->curChallengeData)
       play.challengeKey =
           std::to_string(gm->curChallengeData->Group) + "_" + gm->curChallengeData->ID;
     if (gm->curDailyData) play.dailyID = gm->curDailyData->ID;
+    if (DirectorHooks::TodayDailyID) play.todayDailyID = (*DirectorHooks::TodayDailyID)();
     if (gm->curLimitMissionData) {
       play.limitMissionKey =
           std::to_string(gm->curLimitMissionData->Group) + "_" + gm->curLimitMissionData->ID;

@@ -77,8 +77,13 @@ class GameManager : public SingletonScene<GameManager> {
   void StartLevel(std::shared_ptr<LevelData> mleveldata, bool isPremium);
   void BeforeGameStart(GameType startType, bool isFormChoice);
   void StartCatLevel(std::shared_ptr<CatLevelData> mleveldata, bool isPremium);
-  void BeforeEventStart(const EventData& curEvent);
-  void StartEventPlay(const EventData& curEvent, bool isfirst, bool isPop);
+  // An event run from its page: the event becomes current and its first sub-level starts
+  // (behind the download panel when needed). Refused, with a log line, when the event has no
+  // sub-level to play.
+  void BeforeEventStart(std::shared_ptr<EventData> curEvent);
+  // The current sub-level of the current event (the invitation has made it current); with
+  // `isPop` the entry is recorded once play starts.
+  void StartEventPlay(std::shared_ptr<EventData> curEvent, bool isfirst, bool isPop);
   void EnterChallange(std::shared_ptr<ChallengeTypeData> curData, bool isClick);
   void BeforeChallengeStart(std::shared_ptr<ChallengeData> curdata, int32_t level,
                             bool backToLevel);

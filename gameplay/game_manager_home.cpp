@@ -6,6 +6,7 @@
 #include "content/native/platform.h"
 #include "content/update/file_update_helper.h"
 #include "engine/data/date_time.h"
+#include "features/event_controller.h"
 #include "features/mission_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_setting_data.h"
@@ -148,13 +149,14 @@ void GameManager::CheckMissionPop() {
 }
 
 void GameManager::CheckEventPop(bool isInEvent) {
-  DirectorHooks::Run(DirectorHooks::EventUpdateInfo, "UIEvent.UpdateInfo");
-  if (UserInfor::Level() < 2) return;
-  auto& pick = GameSettingData::IsNewEvent ? DirectorHooks::GetFirstNewOpenEvent
-                                           : DirectorHooks::GetFirstOpenEvent;
+  EventController* events = EventController::Instance();
+  // The page's rebuild chooses the page events; without the page they are chosen here.
+  if (!DirectorHooks::Run(DirectorHooks::EventUpdateInfo, "UIEvent.UpdateInfo") && events)
+    events->CheckStartEvent();
+  if (UserInfor::Level() < 2 || !events) return;
   auto curevent =
-      DirectorHooks::Ask(pick, "EventController.GetFirstOpenEvent", std::shared_ptr<EventData>{});
-  if (!curevent || !curevent->curTime || !curevent->curTime->IsInTime(TimeUtil::Now())) return;
+      GameSettingData::IsNewEvent ? events->GetFirstNewOpenEvent() : events->GetFirstOpenEvent();
+  if (!curevent || !EventController::IsRunning(*curevent)) return;
   PlayerprefsManager* prefs = PlayerprefsManager::Instance();
   const engine::DateTime now = TimeUtil::Now();
   const std::string popName = curevent->popName();
@@ -165,7 +167,7 @@ void GameManager::CheckEventPop(bool isInEvent) {
   prefs->SetValueString(PrefsConstantVar::EventPopTime, now.AddHours(24).ToStoredString(), true);
   prefs->SetValueString(PrefsConstantVar::EventPopName, popName, true);
   if (currentGameState != GameState::Event && !isInEvent)
-    DirectorHooks::Run(DirectorHooks::EventPopShowUI, "UIEventPop.ShowUI", *curevent);
+    DirectorHooks::Run(DirectorHooks::EventPopShowUI, "UIEventPop.ShowUI", curevent);
 }
 
 }  // namespace game

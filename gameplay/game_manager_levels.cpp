@@ -8,6 +8,7 @@
 #include "content/native/platform.h"
 #include "content/picture_manager.h"
 #include "content/resources_manager.h"
+#include "features/event_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/pv_log.h"
 #include "foundation/quality_manager.h"
@@ -60,8 +61,8 @@ void GameManager::GameFinished(float adtime) {
       }
       break;
     case GameType::Event:
-      if (DirectorHooks::Ask(DirectorHooks::FinisedEventLevel, "EventController.FinisedEventLevel",
-                             true, totalTime)) {
+      if (EventController* events = EventController::Instance();
+          !events || events->FinisedEventLevel(totalTime)) {
         if (!DirectorHooks::Run(DirectorHooks::ShowEventResult, "UIEventResult.ShowUI", totalTime))
           BackToHome(GameType::Event);
       } else if (adtime >= 60) {
@@ -241,10 +242,10 @@ void GameManager::NextEventLevel(bool first, bool isPop) {
     StartRoutine(StartEventRoutine());
     return;
   }
-  auto level =
-      DirectorHooks::Ask(DirectorHooks::GetCurEventLevelData,
-                         "EventController.GetCurEventLevelData", std::shared_ptr<EventLevelData>{});
+  EventController* events = EventController::Instance();
+  auto level = events ? events->GetCurEventLevelData() : nullptr;
   if (!level) {
+    PVLog::LogError("Director: the event run has no next sub-level; back to the event page");
     BackToHome(GameType::Event);
     return;
   }
@@ -265,7 +266,8 @@ void GameManager::NextEventLevel(bool first, bool isPop) {
   };
   r.afterCloud = [this, isPop] {
     StartPlay();
-    if (isPop) DirectorHooks::Run(DirectorHooks::OnEnterEvent, "EventController.OnEnterEvent");
+    if (isPop)
+      if (EventController* events = EventController::Instance()) events->OnEnterEvent();
   };
   RunReload(std::move(r));
 }
@@ -386,10 +388,11 @@ void GameManager::BackToHome(GameType playgametype) {
       }
       break;
     case GameState::Event:
-      if (auto event =
-              DirectorHooks::Ask(DirectorHooks::curEventData, "EventController.curEventData",
-                                 std::shared_ptr<EventData>{}))
-        DirectorHooks::Run(DirectorHooks::EventRefreshSubLevel, "UIEvent.RefreshSubLevel", *event);
+      // The event just played gets a fresh draw for its next run.
+      if (EventController* events = EventController::Instance(); events && events->curEventData)
+        if (!DirectorHooks::Run(DirectorHooks::EventRefreshSubLevel, "UIEvent.RefreshSubLevel",
+                                events->curEventData))
+          events->RefreshSubLevelAndPredownload(*events->curEventData);
       CheckEventPop(false);
       break;
     case GameState::Challenge:
@@ -458,10 +461,8 @@ void GameManager::CheckDownloadNextLevelRes() {
       break;
     }
     case GameType::Event:
-      if (auto next = DirectorHooks::Ask(DirectorHooks::GetNextEventLevelData,
-                                         "EventController.GetNextEventLevelData",
-                                         std::shared_ptr<EventLevelData>{}))
-        Prefetch(next->GetAssetNames());
+      if (EventController* events = EventController::Instance())
+        if (auto next = events->GetNextEventLevelData()) Prefetch(next->GetAssetNames());
       break;
     case GameType::Challenge:
       if (curChallengeTypeData) {

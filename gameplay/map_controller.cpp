@@ -15,6 +15,7 @@
 #include "engine/core/transform.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sprite_renderer.h"
+#include "features/event_controller.h"
 #include "foundation/message_parser.h"
 #include "foundation/pv_log.h"
 #include "foundation/table_rows_levels.h"
@@ -72,6 +73,11 @@ void MapController::Awake() {
   InitEffect();
   InitMatchCircles();
   InitCloud();
+  // The event draw takes every level of a theme in order while the local-test switch is on.
+  EventController::IsTestLevelHook = [] {
+    MapController* map = Instance();
+    return map && map->isTestLevel();
+  };
 }
 
 engine::Transform* MapController::GetLayerTra(int32_t layer) {
@@ -494,8 +500,8 @@ void MapController::InitMapInfo() {
       if (items) {
         if (isTestLevel()) {
           chosen = *items;
-        } else if (const auto& pick = GetEventItemsHook.get()) {
-          chosen = pick(*items);
+        } else if (EventController* events = EventController::Instance()) {
+          chosen = events->GetEventItems(*items);
         } else {
           Unset("Event item choice");
           chosen = *items;

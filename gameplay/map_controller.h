@@ -96,12 +96,6 @@ class MapController : public SingletonScene<MapController> {
   void ShowLightEffect(engine::Vec3 startpos);
   void InitMatchCircles();
 
-  // Event levels: the sub-level's share of the layout's items (shuffles them in place); a
-  // seam to the event controller, logged once and taking every item while unset.
-  static inline engine::Resettable<
-      std::function<std::vector<MapItemInfo>(std::vector<MapItemInfo>&)>>
-      GetEventItemsHook;
-
   // Pickups and the missing-quest item (Find levels)
   void InitFindCoinItems();
   void InitLimitMissionItems();

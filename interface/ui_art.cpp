@@ -18,7 +18,7 @@ namespace {
 
 // Bundle file names as the packer writes them for the art folders of assets/bundles.json.
 constexpr const char* kArtBundles[] = {"assets.art.ui.ab", "assets.art.items.ab",
-                                       "assets.art.backgrounds.ab"};
+                                       "assets.art.backgrounds.ab", "assets.art.collect.ab"};
 
 // Opened bundles by path, kept for the process: their pictures decode once.
 std::map<std::string, std::shared_ptr<engine::AssetBundle>>& Opened() {

@@ -1,5 +1,5 @@
 #pragma once
-// The drawn interface art every screen template names: the panel and item atlases and the
+// The drawn interface art every screen template names: the panel, item and album atlases and the
 // page backgrounds, read from the packaged bundles once and put in the shared asset tables
 // (again after each runtime reset), and the built-in title font. Templates resolve sprite
 // and texture names when they are instantiated, so this runs before the first panel.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/world/assets.h"
 #include "features/event_controller.h"
 #include "features/limit_mission_controller.h"
 #include "features/missing_controller.h"
@@ -9,6 +10,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_controller.h"
 #include "interface/ui_manager.h"
+#include "menu/calendar_tool.h"
 #include "menu/collect_controller.h"
 #include "menu/daily_controller.h"
 #include "menu/menu_controller.h"
@@ -35,6 +37,12 @@ template <auto Step>
 void Run() {
   using T = typename MemberOf<decltype(Step)>::Class;
   if (T* instance = T::Instance()) (instance->*Step)();
+}
+
+// The album's built-in atlas is one of the packaged art atlases.
+void PlaceCollect(engine::GameObject& object) {
+  object.AddComponent<CollectController>()->CollectAtlas =
+      engine::Assets::Atlases().Find("CollectAtlas");
 }
 
 void StartMenu() {
@@ -123,8 +131,9 @@ const std::vector<ControllerDef>& GameTable::Controllers() {
        .place = Place<DailyController>,
        .start = Run<&DailyController::PreLoadSaveProgressData>,
        .order = 4},
+      {.name = "CalendarTool", .place = Place<CalendarTool>},
       {.name = "CollectController",
-       .place = Place<CollectController>,
+       .place = PlaceCollect,
        .start = Run<&CollectController::PreLoadSaveProgressData>,
        .order = 5},
       {.name = "MissingController",

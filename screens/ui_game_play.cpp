@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/data/format.h"
 #include "engine/world/particle_system.h"
+#include "features/event_controller.h"
 #include "features/limit_mission_controller.h"
 #include "features/mission_controller.h"
 #include "foundation/data_manager.h"
@@ -85,6 +86,19 @@ const F* Part(const F& slot, const char* name) {
   if (told.get().insert(name).second)
     PVLog::LogWarning("Level screen: no " + std::string(name) + " yet");
   return nullptr;
+}
+
+// The running event as the event model has it; a test may stand in through EventInfoHook.
+UIGamePlay::EventInfo CurrentEvent() {
+  if (UIGamePlay::EventInfoHook) return (*UIGamePlay::EventInfoHook)();
+  UIGamePlay::EventInfo info;
+  if (auto* events = EventController::Instance()) {
+    info.event = events->curEventData.get();
+    info.subLevel = events->curEventSubLevel;
+    info.usedTime = events->curUsedTime;
+    info.testLevelCount = static_cast<int32_t>(events->curLevelDataList.size());
+  }
+  return info;
 }
 
 void SetLocalX(engine::Transform* t, float x) {
@@ -254,8 +268,7 @@ void UIGamePlay::ShowUI() {
       Group(StarGroup.Get(), true);
       Group(RightTimeGroup.Get(), true);
       Group(TimeGroup.Get(), false);
-      EventInfo info;
-      if (auto* f = Part(*EventInfoHook, "event service")) info = (*f)();
+      const EventInfo info = CurrentEvent();
       curEventData = info.event;
       curSubLevel = info.subLevel;
       mTotalUsedTime = info.usedTime;
@@ -571,8 +584,9 @@ void UIGamePlay::SetModeTitle() {
                              displayName(gm->curLevelData));
       break;
     case GameType::Event: {
-      const EventData* event = EventInfoHook ? (*EventInfoHook)().event : nullptr;
-      const int32_t sub = EventInfoHook ? (*EventInfoHook)().subLevel : 0;
+      const EventInfo info = CurrentEvent();
+      const EventData* event = info.event;
+      const int32_t sub = info.subLevel;
       const std::string name = TitleOf(event, "event");
       title = engine::Format("<color=#9562e4>{0}</color>-{1}", name,
                              StrDictionary::GetDictionaryString("700007", "700007", sub + 1));

@@ -4,6 +4,7 @@
 
 #include "engine/data/clock.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/table_rows_modes.h"
 #include "tests/features/save_fixture.h"
 
 namespace game {
@@ -51,6 +52,9 @@ TEST_F(EventSaveTest, RecordsOfClosedOrIncompleteWindowsAreDroppedWithTheirBoxes
   EXPECT_TRUE(c->GetSaveData("12"));
   EXPECT_EQ(Stored(Key()),
             "{" + Record("12", "01/03/2023 00:00:00", "31/03/2023 00:00:00", 1) + "}");
+  EXPECT_TRUE(console->ContainsSubstring(
+      "Event record 14 has a window that cannot be read (\"01/03/2023 00:00:00\" to \"March\"); "
+      "dropped"));
   EXPECT_EQ(Events(),
             (std::vector<std::string>{
                 "Hide_complete_box|Hide_complete_ID_param|9|Hide_complete_box_param|2box",
@@ -76,6 +80,25 @@ TEST_F(EventSaveTest, UnparsableTextIsDeletedAndProgressStartsEmpty) {
     EXPECT_TRUE(c->SaveEventDic.empty());
     EXPECT_FALSE(prefs().HasKey(Key()));
   }
+}
+
+TEST_F(EventSaveTest, OnTheDemoClockOneEventRunsOneWaitsAndOneCrossesNewYear) {
+  engine::Clock::Set(D(2026, 12, 28, 10, 0, 0));
+  auto* c = Make<EventController>();
+  c->CheckStartEvent();
+  std::vector<std::string> pages;
+  for (const auto& [page, event] : c->PageEventsDic) {
+    pages.push_back(std::to_string(page) + ":" + event->ID +
+                    (EventController::IsRunning(*event) ? "*" : ""));
+    // Every demo event has its sub-levels on generated maps.
+    c->RefreshSubLevel(*event);
+    EXPECT_EQ(c->SubLevelDic.get(event->ID)->size(), static_cast<size_t>(event->mAllLevel));
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"1:4*", "2:2", "3:5*"}));
+  const auto crossing = c->PageEventsDic.get(3)->get()->curTime;
+  EXPECT_GT(crossing->StartDateTime().Year(), 0);
+  EXPECT_LT(crossing->StartDateTime().Year(), crossing->EndDateTime().Year());
+  EXPECT_EQ(c->GetFirstNewOpenEvent()->ID, "5");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "engine/data/clock.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
+#include "features/event_controller.h"
+#include "foundation/data_manager.h"
+#include "foundation/data_reader.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/reward_item.h"
@@ -46,15 +49,6 @@ class DirectorTest : public DemoTablesTest {
     engine::Clock::Set(D(2026, 3, 10, 10, 0, 0));
     director = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     Frames(1);
-  }
-
-  std::shared_ptr<game::EventData> Event(const std::string& id) {
-    auto event = std::make_shared<game::EventData>();
-    event->ID = id;
-    event->curTime = std::make_shared<game::EventTimeTriggerData>();
-    event->curTime->StartTime = "01/01/2026 00:00:00";
-    event->curTime->EndTime = "31/12/2026 23:59:59";
-    return event;
   }
 
   std::shared_ptr<engine::ScriptedHost> host;
@@ -138,8 +132,8 @@ TEST_F(DirectorTest, ALevelEndsOnce) {
 
 TEST_F(DirectorTest, AnEventSubLevelAsksForAnAdOnlyFromSixtySecondsOfAdTime) {
   host->SetAnswer("internalShowInterstitialAdsReady", 1);
-  DirectorHooks::FinisedEventLevel = [](float) { return false; };
-  DirectorHooks::GetCurEventLevelData = [] { return std::make_shared<game::EventLevelData>(); };
+  auto* events = engine::GameObject::Create("Events")->AddComponent<game::EventController>();
+  events->InitPlayEvent(game::DataManager::GetEventDataById("1"));  // three sub-levels
   for (float adtime : {59.9f, 60.0f}) {
     host->ClearCalls();
     director->curGameType = GameType::Event;
@@ -147,6 +141,20 @@ TEST_F(DirectorTest, AnEventSubLevelAsksForAnAdOnlyFromSixtySecondsOfAdTime) {
     director->GameFinished(adtime);
     EXPECT_EQ(host->CallCount("internalShowAdsInterstitial"), adtime >= 60 ? 1u : 0u) << adtime;
   }
+  EXPECT_EQ(events->curEventSubLevel, 2);
+}
+
+TEST_F(DirectorTest, AnEventWithoutSubLevelsDoesNotStart) {
+  engine::GameObject::Create("Events")->AddComponent<game::EventController>();
+  auto event = std::make_shared<game::EventData>(*game::DataManager::GetEventDataById("1"));
+  event->ID = "77";
+  event->mThemeType = 99;  // a theme with no levels
+  director->BeforeEventStart(event);
+  director->StartEventPlay(event, false, true);
+  Frames(3);
+  EXPECT_EQ(director->CurrentGameState(), GameState::Home);
+  EXPECT_EQ(director->curGameType, GameType::None);
+  EXPECT_TRUE(console->ContainsSubstring("event 77 has no sub-level to play; not started"));
 }
 
 TEST_F(DirectorTest, TheLoginBonusShowsWhenItsTimeHasComeOrCannotBeRead) {
@@ -173,11 +181,21 @@ TEST_F(DirectorTest, TheLoginBonusShowsWhenItsTimeHasComeOrCannotBeRead) {
 }
 
 TEST_F(DirectorTest, TheEventInvitationComesOncePerDayAndEvent) {
-  auto a = Event("1"), b = Event("2");
-  std::shared_ptr<game::EventData> open = a;
-  DirectorHooks::GetFirstNewOpenEvent = [&] { return open; };
+  // Event 1 runs all year on page 1; event 2 joins on page 2 from 12 March.
+  game::DataReader::SetBundleTableLoader([](const std::string& name) -> std::optional<std::string> {
+    if (name != "EventTimeTriggerData") return std::nullopt;
+    return "*,TimeID,StartTime,EndTime,mPage,IsLoop,eventid\n"
+           "*,1,01/01/2026 00:00:00,31/12/2026 23:59:59,1,0,1\n"
+           "*,2,12/03/2026 00:00:00,31/12/2026 23:59:59,2,0,2\n";
+  });
+  game::DataManager::ClearAllData();
+  game::DataManager::InitData(nullptr);
+  game::DataReader::SetBundleTableLoader(nullptr);
+  auto* events = engine::GameObject::Create("Events")->AddComponent<game::EventController>();
   std::vector<std::string> invited;
-  DirectorHooks::EventPopShowUI = [&](const game::EventData& e) { invited.push_back(e.ID); };
+  DirectorHooks::EventPopShowUI = [&](std::shared_ptr<game::EventData> e) {
+    invited.push_back(e->ID);
+  };
 
   UserInfor::SetLevel(1);
   director->CheckEventPop(false);
@@ -191,16 +209,16 @@ TEST_F(DirectorTest, TheEventInvitationComesOncePerDayAndEvent) {
   engine::Clock::Set(D(2026, 3, 11, 9, 59, 59));
   director->CheckEventPop(false);
   EXPECT_EQ(invited.size(), 1u);  // not before 10:00 the next day
-  open = b;
+  engine::Clock::Set(D(2026, 3, 12, 0, 0, 0));
   director->CheckEventPop(false);
-  EXPECT_EQ(invited, (std::vector<std::string>{"1", "2"}));  // another event: at once
+  EXPECT_EQ(invited, (std::vector<std::string>{"1", "2"}));  // a newer event: at once
 
   // On the event page it is stamped without showing.
-  open = a;
   engine::Clock::Set(D(2026, 3, 13, 9, 0, 0));
   director->CheckEventPop(true);
   EXPECT_EQ(invited.size(), 2u);
-  EXPECT_EQ(prefs().GetValueString(PrefsConstantVar::EventPopName, ""), a->popName());
+  EXPECT_EQ(prefs().GetValueString(PrefsConstantVar::EventPopName, ""),
+            events->GetFirstNewOpenEvent()->popName());
   director->CheckEventPop(false);
   EXPECT_EQ(invited.size(), 2u);
 

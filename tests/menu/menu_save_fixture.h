@@ -1,11 +1,15 @@
 #pragma once
 // A game scene's start on a temporary data folder with the demo design tables and a set clock.
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/data/clock.h"
 #include "engine/data/files.h"
+#include "foundation/data_manager.h"
+#include "foundation/data_reader.h"
 #include "tests/support/store_fixture.h"
 
 namespace game {
@@ -18,8 +22,21 @@ class MenuSaveTest : public testing_support::DemoTablesTest {
     engine::Clock::SetFollowsFrames(false);
   }
   void TearDown() override {
+    game::DataReader::SetBundleTableLoader(nullptr);
     DemoTablesTest::TearDown();
     engine::Clock::Unset();
+  }
+
+  // Design tables the demo does not ship, read in place of the demo's own (the rest stay).
+  void UseTables(std::map<std::string, std::string> tables) {
+    game::DataReader::SetBundleTableLoader(
+        [tables](const std::string& name) -> std::optional<std::string> {
+          auto it = tables.find(name);
+          if (it == tables.end()) return std::nullopt;
+          return it->second;
+        });
+    game::DataManager::ClearAllData();
+    game::DataManager::InitData(nullptr);
   }
 
   template <class T>

@@ -2,10 +2,13 @@
 // launch goes straight into level 1 behind the cloud; a returning player gets the start-up
 // pop-ups one after another; a finished level ends once and the way home shows the menu again;
 // a replay and the next level load behind the cloud; a map that cannot load ends on the home
-// page with a message; and coins paid before a focus loss survive the process being killed.
+// page with a message; coins paid before a focus loss survive the process being killed; and the
+// event invitation starts a run whose sub-levels are tapped through, one after another, to the
+// event result.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,7 @@
 #include "engine/input/input_driver.h"
 #include "engine/present/window.h"
 #include "engine/ui/text.h"
+#include "features/event_controller.h"
 #include "features/mission_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/prefs_constant_var.h"
@@ -46,6 +50,7 @@
 #include "scenes/game_scene.h"
 #include "screens/ui_game_play.h"
 #include "tests/support/game_scene_scenario.h"
+#include "tests/support/host_events.h"
 #include "tests/support/killed_child.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
@@ -104,14 +109,10 @@ TEST_F(DirectorScenario, AReturningPlayerGetsThePopUpsInTheirOrder) {
       order.push_back("missions");
       closeMissions = std::move(closed);
     };
-    DirectorHooks::GetFirstNewOpenEvent = [] {
-      auto event = std::make_shared<game::EventData>(*game::DataManager::GetEventDataById("1"));
-      event->curTime = std::make_shared<game::EventTimeTriggerData>();
-      event->curTime->StartTime = "01/01/2000 00:00:00";
-      event->curTime->EndTime = "31/12/2099 23:59:59";
-      return event;
+    // The demo's first page always runs an event.
+    DirectorHooks::EventPopShowUI = [&](std::shared_ptr<game::EventData>) {
+      order.push_back("invite");
     };
-    DirectorHooks::EventPopShowUI = [&](const game::EventData&) { order.push_back("invite"); };
     auto* missions = game::MissionController::Instance();
     ASSERT_TRUE(missions && missions->curSaveData);
     missions->curSaveData->AutoShowPop = 1;
@@ -201,21 +202,10 @@ TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
   DirectorHooks::ShowResult = [&](const game::LevelData*, GameType) { ++results; };
   Boot();
   ASSERT_TRUE(Pump([&] { return Playing(); }));
-  game::CameraController* camera = game::CameraController::Instance();
-  ASSERT_NE(camera, nullptr);
   const int32_t total = map->AllCount;
   ASSERT_GT(total, 0);
   Frames(30);
-  // Item by item, quarter by quarter: the camera is brought over the item, then a finger
-  // presses and lifts on the item's screen point. Taps into a quarter still under its cloud
-  // hit the mask and find nothing, until enough finds open it.
-  int rounds = 0;
-  while (map->AllFindCount < total && rounds++ < 8) {
-    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
-                                                         map->AllItems.end());
-    for (const auto& ref : unfound)
-      if (ref && map->AllFindCount < total) TapItem(ref.Get());
-  }
+  TapEveryItem();
   ASSERT_EQ(map->AllFindCount, total);
   // The level screen ends the level once its count reaches the total.
   Frames(2);
@@ -307,6 +297,67 @@ TEST_F(DirectorScenario, CoinsPaidBeforeAFocusLossSurviveAKilledProcess) {
     engine::KeyValueStore stored(engine::KeyValueStore::Shared().File());
     EXPECT_EQ(stored.GetInt(PrefsConstantVar::Coin, -1), focusLost ? 110 : 10) << focusLost;
   }
+}
+
+TEST_F(DirectorScenario, TheInvitationStartsAnEventWhoseSubLevelsArePlayedByTapsToItsResult) {
+  // The demo clock: event 4 runs on the first page, event 5 across New Year on the third.
+  engine::Clock::Set(engine::DateTime::FromParts(2026, 12, 28, 10, 0, 0).value());
+  Returning(3);
+  std::shared_ptr<game::EventData> invited;
+  float resultTime = -1;
+  DirectorHooks::DailyBonusShowUI = [](std::function<void()> closed) { closed(); };
+  DirectorHooks::EventPopShowUI = [&](std::shared_ptr<game::EventData> e) { invited = e; };
+  DirectorHooks::ShowEventResult = [&](float total) { resultTime = total; };
+  Boot();
+  ASSERT_TRUE(Pump([&] { return invited != nullptr; }, 120));
+  EXPECT_EQ(invited->ID, "5");  // the newest running event
+  auto* events = game::EventController::Instance();
+  ASSERT_NE(events, nullptr);
+
+  // The invitation's start button.
+  events->InitPlayEvent(invited);
+  director->StartEventPlay(invited, false, true);
+  const game::RowList<game::EventLevelData> run = events->curLevelDataList;
+  ASSERT_EQ(run.size(), 3u);
+  for (size_t i = 0; i < run.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(Pump([&] { return Playing(); }));
+    EXPECT_EQ(director->curGameType, GameType::Event);
+    EXPECT_EQ(events->GetCurEventLevelData(), run[i]);
+    EXPECT_EQ(map->AllCount, invited->GetLevelTarget(static_cast<int32_t>(i)));
+    const game::SaveProgressEventData* record = events->GetSaveData("5");
+    ASSERT_TRUE(record);  // entered once play started
+    EXPECT_EQ(record->playstate, 1);
+    if (i == 0) Shot("director_event_sublevel");
+    Frames(30);
+    TapEveryItem();
+    ASSERT_EQ(map->AllFindCount, map->AllCount);
+    map->ShowGrayToLightAllMap();  // what the level screen does at its last find
+    Frames(1);
+  }
+  // The run's clock went on over the three sub-levels; the result has the total.
+  EXPECT_GT(resultTime, 1.5f);
+  EXPECT_FLOAT_EQ(events->curUsedTime, resultTime);
+  const game::SaveProgressEventData* record = events->GetSaveData("5");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->playstate, 2);
+  EXPECT_EQ(record->totalTime, static_cast<int32_t>(resultTime));
+  EXPECT_EQ(record->startTime, "20/12/2024 00:00:00");
+  const auto sent = AnalyticsEvents(*host);
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "Hide_begin|Hide_begin_param|5"), sent.end());
+
+  // The result window's first box: claimed and paid in one frame, then home to the event page,
+  // where the event's sub-levels are drawn anew for the next run.
+  const int32_t coins = UserInfor::Coin();
+  events->OnClaimEventBox(*invited, 1);
+  director->GetReward({game::RewardItem("1001", 30)}, {}, nullptr, nullptr, "hide", false, false);
+  EXPECT_EQ(UserInfor::Coin(), coins + 30);
+  EXPECT_TRUE(events->GetSaveData("5")->IsClaimedBox(1));
+  director->BackToHome(GameType::Event);
+  EXPECT_EQ(director->CurrentGameState(), GameState::Event);
+  ASSERT_TRUE(events->GetFirstSubLevel(*invited));
+  Frames(30);
+  EXPECT_TRUE(MenuShown());
 }
 
 }  // namespace

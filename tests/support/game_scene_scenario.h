@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "content/content_registration.h"
 #include "content/resources_manager.h"
@@ -115,6 +116,18 @@ class GameSceneScenario : public WithStore<UiTest> {
     Frames(2);
     engine::InputDriver::Release(point);
     Frames(2);
+  }
+  // Item by item, quarter by quarter. Taps into a quarter still under its cloud hit the mask
+  // and find nothing, until enough finds open it.
+  void TapEveryItem() {
+    const int32_t total = map->AllCount;
+    int rounds = 0;
+    while (map->AllFindCount < total && rounds++ < 8) {
+      std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
+                                                           map->AllItems.end());
+      for (const auto& ref : unfound)
+        if (ref && map->AllFindCount < total) TapItem(ref.Get());
+    }
   }
 
   std::shared_ptr<engine::ScriptedHost> host;
