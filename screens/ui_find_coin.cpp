@@ -1,0 +1,102 @@
+#include "screens/ui_find_coin.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/native/firebase_manager.h"
+#include "content/sound_manager.h"
+#include "foundation/config_info.h"
+#include "foundation/playerprefs_manager.h"
+#include "foundation/prefs_constant_var.h"
+#include "foundation/reward_item.h"
+#include "foundation/tools.h"
+#include "gameplay/game_manager.h"
+#include "screens/level_panels.h"
+#include "screens/ui_game_play.h"
+
+namespace game {
+
+int32_t UIFindCoin::Reward() { return std::max(0, ConfigInfo::GetInt("FindVideoCoinReward", 50)); }
+
+void UIFindCoin::Start() {
+  if (VideoBtn) VideoBtn->onClick.AddListener([this] { OnClickVideo(); });
+  if (GiveUpBtn) GiveUpBtn->onClick.AddListener([this] { OnClickGiveUp(); });
+}
+
+void UIFindCoin::ShowUI(std::function<void()> callback) {
+  OnComplete = std::move(callback);
+  isShow = true;
+  paying_ = false;
+  UIBase::ShowUI();
+  GamePlayCalls::SetPauseState(true);
+  GamePlayCalls::RunSetTopCoinState(true, false, 0);
+  if (RewardText) RewardText->SetText("x" + std::to_string(Reward()));
+  if (FirebaseManager* fb = FirebaseManager::Instance()) fb->RecordVideoAd("FindCoin", 0);
+  if (GiveUpGroup) {
+    Tools::SetGroupState(GiveUpGroup.Get(), false);
+    engine::Ref<engine::CanvasGroup> group = GiveUpGroup;
+    Tools::StartDelayShow(this, GiveUpDelay, [group] {
+      if (group) Tools::SetGroupState(group.Get(), true);
+    });
+  }
+}
+
+void UIFindCoin::OnClickVideo() {
+  if (!isShow || paying_ || isPlayCloseAnima) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+  VideoAnswer::Show(
+      video_.Arm<UIFindCoin>(this, [](UIFindCoin& p, bool finished) { p.OnVideoResult(finished); }),
+      "FindCoin");
+}
+
+void UIFindCoin::OnVideoResult(bool finished) {
+  FirebaseManager* fb = FirebaseManager::Instance();
+  if (finished) {
+    paying_ = true;
+    if (CurGroup) CurGroup->interactable = false;
+    // The count and the coins land in the same frame's store commit.
+    if (PlayerprefsManager* prefs = PlayerprefsManager::Instance())
+      prefs->SetValueInt(PrefsConstantVar::FindCoinTimes,
+                         prefs->GetValueInt(PrefsConstantVar::FindCoinTimes, 0) + 1, false);
+    if (popUpAnimator && popUpAnimator->runtimeAnimatorController())
+      popUpAnimator->Play("HidePop", 0, 0);
+    if (GameManager* gm = GameManager::Instance()) {
+      engine::Ref<UIFindCoin> self(this);
+      gm->GetReward(
+          {RewardItem("1001", Reward())}, transform()->position(), nullptr,
+          [self] {
+            if (self) self->CloseUI();
+          },
+          "FindCoin", false, true);
+    } else {
+      CloseUI();
+    }
+    if (fb) fb->RecordVideoAd("FindCoin", 2);
+  } else if (fb) {
+    fb->RecordVideoAd("FindCoin", 3);
+  }
+  if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
+}
+
+void UIFindCoin::OnClickGiveUp() {
+  if (!isShow || paying_ || isPlayCloseAnima) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+  CloseUI();
+}
+
+void UIFindCoin::OnCloseUI() {
+  video_.Disarm();
+  UIBase::OnCloseUI();
+  isShow = false;
+  paying_ = false;
+  if (m_gameplay()) {
+    GamePlayCalls::RunSetTopCoinState(false, false, 0);
+    GamePlayCalls::SetPauseState(false);
+  }
+  std::function<void()> done = std::move(OnComplete);
+  OnComplete = nullptr;
+  if (done) done();
+}
+
+}  // namespace game
