@@ -62,11 +62,6 @@ void InstallLevelPopupHooks() {
   };
 }
 
-void GamePlayCalls::RunSetTopCoinState(bool isTop, bool animashow, float animatime) {
-  if (SetTopCoinState) return (*SetTopCoinState)(isTop, animashow, animatime);
-  Missing("SetTopCoinState");
-}
-
 void GamePlayCalls::RunUseAddTimeTool(engine::Vec3 startpos) {
   if (UseAddTimeTool) return (*UseAddTimeTool)(startpos);
   Missing("UseAddTimeTool");
@@ -74,11 +69,6 @@ void GamePlayCalls::RunUseAddTimeTool(engine::Vec3 startpos) {
     screen->AddTime(GameDefine::ToolsAddTime);
     screen->SetPauseState(false);
   }
-}
-
-void GamePlayCalls::RunUpdateToolsInfo() {
-  if (UpdateToolsInfo) return (*UpdateToolsInfo)();
-  Missing("UpdateToolsInfo");
 }
 
 void GamePlayCalls::RunAddLife(int32_t lifevalue) {
@@ -102,6 +92,10 @@ void GamePlayCalls::RunOnClickToolVideoBtn() {
 
 void GamePlayCalls::SetPauseState(bool ispause) {
   if (UIGamePlay* screen = m_gameplay()) screen->SetPauseState(ispause);
+}
+
+void GamePlayCalls::SetTopCoinState(bool isTop) {
+  if (UIGamePlay* screen = m_gameplay()) screen->SetTopCoinState(isTop, false, 0);
 }
 
 }  // namespace game

@@ -35,14 +35,9 @@ void InstallLevelPopupHooks();
 
 class GamePlayCalls {
  public:
-  // Lifts the coin counter above the popups or lowers it (isTop, animated, seconds);
-  // fallback: the counter stays where it is.
-  static inline engine::Resettable<std::function<void(bool, bool, float)>> SetTopCoinState;
   // Flies the time tool from a world position to the countdown, then adds the tool's seconds
   // and resumes; fallback: the seconds are added and play resumes without the flight.
   static inline engine::Resettable<std::function<void(engine::Vec3)>> UseAddTimeTool;
-  // Refreshes the magnifier and compass counts; fallback: nothing (the counts are stored).
-  static inline engine::Resettable<std::function<void()>> UpdateToolsInfo;
   // Sets the cat level's lives; fallback: the screen's lives and their label are written.
   static inline engine::Resettable<std::function<void(int32_t)>> AddLife;
   // Lifts the top counter above the out-of-lives popup or drops the lift; fallback: nothing.
@@ -51,14 +46,14 @@ class GamePlayCalls {
   static inline engine::Resettable<std::function<void()>> OnClickToolVideoBtn;
 
   // The calls, each with its fallback.
-  static void RunSetTopCoinState(bool isTop, bool animashow, float animatime);
   static void RunUseAddTimeTool(engine::Vec3 startpos);
-  static void RunUpdateToolsInfo();
   static void RunAddLife(int32_t lifevalue);
   static void RunSetLifeOutState(bool isTop);
   static void RunOnClickToolVideoBtn();
-  // Pauses or resumes the level screen when there is one.
+  // Pauses or resumes the level screen, and lifts or lowers its coin counter, when there is
+  // one.
   static void SetPauseState(bool ispause);
+  static void SetTopCoinState(bool isTop);
 };
 
 }  // namespace game

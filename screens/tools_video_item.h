@@ -58,7 +58,10 @@ class ToolsVideoItem : public engine::Component {
   }
 
  protected:
-  void Awake() override;  // binds the button and the ring, hides the offer
+  // Binds the button and the ring, hides the offer, and answers the level screen's call that
+  // makes an offer due (the newest offer, while it lives).
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
 
  private:

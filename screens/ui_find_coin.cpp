@@ -30,7 +30,7 @@ void UIFindCoin::ShowUI(std::function<void()> callback) {
   paying_ = false;
   UIBase::ShowUI();
   GamePlayCalls::SetPauseState(true);
-  GamePlayCalls::RunSetTopCoinState(true, false, 0);
+  GamePlayCalls::SetTopCoinState(true);
   if (RewardText) RewardText->SetText("x" + std::to_string(Reward()));
   if (FirebaseManager* fb = FirebaseManager::Instance()) fb->RecordVideoAd("FindCoin", 0);
   if (GiveUpGroup) {
@@ -90,10 +90,8 @@ void UIFindCoin::OnCloseUI() {
   UIBase::OnCloseUI();
   isShow = false;
   paying_ = false;
-  if (m_gameplay()) {
-    GamePlayCalls::RunSetTopCoinState(false, false, 0);
-    GamePlayCalls::SetPauseState(false);
-  }
+  GamePlayCalls::SetTopCoinState(false);
+  GamePlayCalls::SetPauseState(false);
   std::function<void()> done = std::move(OnComplete);
   OnComplete = nullptr;
   if (done) done();

@@ -13,6 +13,7 @@
 #include "scenes/game_scene.h"
 #include "screens/compass_tool.h"
 #include "screens/tools_video_item.h"
+#include "screens/ui_game_play.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
@@ -98,12 +99,13 @@ TEST_F(CompassTest, TheLabelCountsWholeSecondsAndEmptiesAtTheEnd) {
   EXPECT_EQ(label->text(), "14s");
   Frames(60 * 14);
   EXPECT_EQ(label->text(), "0s");
-  // Paused time does not count.
-  compass->SetPause(true);
+  // Paused time does not count: the level screen pauses the compass through its parts.
+  ASSERT_TRUE(game::UIGamePlay::Parts->CompassSetPause);
+  game::UIGamePlay::Parts->CompassSetPause(true);
   Frames(120);
   EXPECT_EQ(label->text(), "0s");
   EXPECT_TRUE(compass->isShow);
-  compass->SetPause(false);
+  game::UIGamePlay::Parts->CompassSetPause(false);
   Frames(60);
   EXPECT_EQ(label->text(), "");
   EXPECT_FALSE(compass->isShow);
@@ -136,7 +138,7 @@ TEST_F(CompassTest, OverTheTargetItChangesLookOnceAndTurnsBackWhenLeft) {
   compass->UpdateCompass(other);
   compass->Tick(0.01f);
   EXPECT_NEAR(compass->targetAngle, 180, 0.01f);
-  compass->Hide(true);
+  game::UIGamePlay::Parts->StopCompass(true);
   EXPECT_FALSE(compass->curAnimator->GetBool("ToNormal"));
   EXPECT_FALSE(compass->isShow);
 }
@@ -147,7 +149,9 @@ TEST_F(LevelToolsTest, TheOfferSlidesInItsRingEmptiesOverTenSecondsAndItLeaves) 
   Frames(1);
   EXPECT_FALSE(offer->CanShow());
   EXPECT_EQ(offer->curGroup->alpha, 0);
-  offer->NeedShow = true;
+  // Play starts: the level screen makes an offer due through its parts.
+  ASSERT_TRUE(game::UIGamePlay::Parts->ToolVideoNeedShow);
+  game::UIGamePlay::Parts->ToolVideoNeedShow();
   EXPECT_TRUE(offer->CanShow());
 
   offer->ShowItem();
