@@ -10,7 +10,6 @@
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/reward_item.h"
-#include "foundation/tools.h"
 #include "gameplay/game_manager.h"
 #include "screens/level_panels.h"
 #include "screens/ui_game_play.h"
@@ -19,35 +18,17 @@ namespace game {
 
 int32_t UIFindCoin::Reward() { return std::max(0, ConfigInfo::GetInt("FindVideoCoinReward", 50)); }
 
-void UIFindCoin::Start() {
-  if (VideoBtn) VideoBtn->onClick.AddListener([this] { OnClickVideo(); });
-  if (GiveUpBtn) GiveUpBtn->onClick.AddListener([this] { OnClickGiveUp(); });
-}
-
 void UIFindCoin::ShowUI(std::function<void()> callback) {
-  OnComplete = std::move(callback);
-  isShow = true;
   paying_ = false;
-  UIBase::ShowUI();
+  Open(std::move(callback));
   GamePlayCalls::SetPauseState(true);
   GamePlayCalls::SetTopCoinState(true);
   if (RewardText) RewardText->SetText("x" + std::to_string(Reward()));
   if (FirebaseManager* fb = FirebaseManager::Instance()) fb->RecordVideoAd("FindCoin", 0);
-  if (GiveUpGroup) {
-    Tools::SetGroupState(GiveUpGroup.Get(), false);
-    engine::Ref<engine::CanvasGroup> group = GiveUpGroup;
-    Tools::StartDelayShow(this, GiveUpDelay, [group] {
-      if (group) Tools::SetGroupState(group.Get(), true);
-    });
-  }
 }
 
 void UIFindCoin::OnClickVideo() {
-  if (!isShow || paying_ || isPlayCloseAnima) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
-  VideoAnswer::Show(
-      video_.Arm<UIFindCoin>(this, [](UIFindCoin& p, bool finished) { p.OnVideoResult(finished); }),
-      "FindCoin");
+  if (CanTap() && !paying_) AskVideo("FindCoin");
 }
 
 void UIFindCoin::OnVideoResult(bool finished) {
@@ -80,21 +61,17 @@ void UIFindCoin::OnVideoResult(bool finished) {
 }
 
 void UIFindCoin::OnClickGiveUp() {
-  if (!isShow || paying_ || isPlayCloseAnima) return;
+  if (!CanTap() || paying_) return;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
   CloseUI();
 }
 
 void UIFindCoin::OnCloseUI() {
-  video_.Disarm();
-  UIBase::OnCloseUI();
-  isShow = false;
+  CloseOffer();
   paying_ = false;
   GamePlayCalls::SetTopCoinState(false);
   GamePlayCalls::SetPauseState(false);
-  std::function<void()> done = std::move(OnComplete);
-  OnComplete = nullptr;
-  if (done) done();
+  Complete();
 }
 
 }  // namespace game

@@ -6,53 +6,30 @@
 
 #include <functional>
 
-#include "engine/core/object.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/text.h"
-#include "interface/ui_base.h"
-#include "screens/video_answer.h"
+#include "screens/video_offer_popup.h"
 
 namespace game {
 
-class UIFindCoin : public UIBase {
+class UIFindCoin : public VideoOfferPopup {
  public:
-  static constexpr float GiveUpDelay = 1.2f;
-
   // The callback (may be none) runs after the popup closes.
   void ShowUI(std::function<void()> callback);
-  using UIBase::ShowUI;
-  void CloseUI() override { UIBase::CloseUI(); }
+  using VideoOfferPopup::ShowUI;
   void OnCloseUI() override;
-  void OnClickVideo();
-  void OnClickGiveUp();
+  void OnClickVideo() override;
+  void OnClickGiveUp() override;
   // The coins a watched video pays; a negative setting counts as none.
   static int32_t Reward();
 
-  // Template fields
-  engine::Ref<engine::Button> VideoBtn;
-  engine::Ref<engine::Button> GiveUpBtn;
-  engine::Ref<engine::CanvasGroup> GiveUpGroup;
-  engine::Ref<engine::Text> RewardText;
-  std::function<void()> OnComplete;
-  bool isShow = false;
-
   template <class V>
   void Fields(V& v) {
-    UIBase::Fields(v);
-    v("VideoBtn", VideoBtn);
-    v("GiveUpBtn", GiveUpBtn);
-    v("GiveUpGroup", GiveUpGroup);
-    v("RewardText", RewardText);
+    VideoOfferPopup::Fields(v);
   }
 
  protected:
-  void Start() override;  // binds the two buttons
+  void OnVideoResult(bool finished) override;
 
  private:
-  void OnVideoResult(bool finished);
-
-  VideoAnswer video_;
   bool paying_ = false;  // the coins are flying: the buttons wait for the close
 };
 

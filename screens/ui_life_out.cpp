@@ -6,7 +6,6 @@
 #include "content/sound_manager.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/table_rows_levels.h"
-#include "foundation/tools.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_controller.h"
@@ -14,21 +13,14 @@
 
 namespace game {
 
-void UILifeOut::Start() {
-  if (VideoBtn) VideoBtn->onClick.AddListener([this] { OnClickVideo(); });
-  if (GiveUpBtn) GiveUpBtn->onClick.AddListener([this] { OnClickGiveUp(); });
-}
-
 int32_t UILifeOut::CatLevelId() const {
   GameManager* gm = GameManager::Instance();
   return gm && gm->curCatLevelData ? gm->curCatLevelData->ID : 0;
 }
 
 void UILifeOut::ShowUI(std::function<void()> callback) {
-  OnComplete = std::move(callback);
-  isShow = true;
   isClaimLife = false;
-  UIBase::ShowUI();
+  Open(std::move(callback));
   GamePlayCalls::RunSetLifeOutState(true);
   GamePlayCalls::SetPauseState(true);
   LevelController* levels = LevelController::Instance();
@@ -42,21 +34,10 @@ void UILifeOut::ShowUI(std::function<void()> callback) {
     fb->RecordCatOver(CatLevelId());
     fb->RecordVideoAd("LifeOut", 0);
   }
-  if (GiveUpGroup) {
-    Tools::SetGroupState(GiveUpGroup.Get(), false);
-    engine::Ref<engine::CanvasGroup> group = GiveUpGroup;
-    Tools::StartDelayShow(this, GiveUpDelay, [group] {
-      if (group) Tools::SetGroupState(group.Get(), true);
-    });
-  }
 }
 
 void UILifeOut::OnClickVideo() {
-  if (!isShow || isPlayCloseAnima) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
-  VideoAnswer::Show(
-      video_.Arm<UILifeOut>(this, [](UILifeOut& p, bool finished) { p.OnVideoResult(finished); }),
-      "LifeOut");
+  if (CanTap()) AskVideo("LifeOut");
 }
 
 void UILifeOut::OnVideoResult(bool finished) {
@@ -80,7 +61,7 @@ void UILifeOut::OnVideoResult(bool finished) {
 }
 
 void UILifeOut::OnClickGiveUp() {
-  if (!isShow || isPlayCloseAnima) return;
+  if (!CanTap()) return;
   isClaimLife = false;
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
   engine::Ref<UILifeOut> self(this);
@@ -92,18 +73,14 @@ void UILifeOut::OnClickGiveUp() {
 }
 
 void UILifeOut::OnCloseUI() {
-  video_.Disarm();
-  UIBase::OnCloseUI();
-  isShow = false;
+  CloseOffer();
   if (isClaimLife) {
     GamePlayCalls::RunSetLifeOutState(false);
     GamePlayCalls::SetPauseState(false);
     if (CameraController* camera = CameraController::Instance()) camera->SetStopState(false);
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayMainMusic();
-  std::function<void()> done = std::move(OnComplete);
-  OnComplete = nullptr;
-  if (done) done();
+  Complete();
 }
 
 }  // namespace game

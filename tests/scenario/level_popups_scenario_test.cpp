@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -13,7 +11,6 @@
 #include "content/resources_manager.h"
 #include "content/update/file_update_helper.h"
 #include "engine/content/world_registration.h"
-#include "engine/data/files.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
 #include "engine/input/input_driver.h"
@@ -30,6 +27,7 @@
 #include "screens/level_panels.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_time_out.h"
+#include "tests/support/packaged_content.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -43,17 +41,14 @@ using game::UserInfor;
 class TimeOutScenario : public WithStore<UiTest> {
  protected:
   void SetUp() override {
-    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
-    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
-      GTEST_SKIP() << "no packaged content";
-    engine::Files::SetPackagedFolder(packaged);
+    if (!UsePackagedContent()) GTEST_SKIP() << "no packaged content";
     WithStore::SetUp();
     SetScreen(540, 960);
     ASSERT_TRUE(window.OpenOffscreen(540, 960));
     host = std::make_shared<engine::ScriptedHost>();
-    host->SetAnswer("CheckNetworkAccess", 1);
+    host->SetAnswer("CheckNetworkAccess", 1);  // no offline dialog over the level
     engine::Host::Install(host);
-    game::FileUpdateHelper::versionUpdate = 2;
+    game::FileUpdateHelper::versionUpdate = 2;  // up to date: no upgrade prompt either
     game::DataManager::ClearAllData();
     game::DataManager::InitData(nullptr);
     bool ready = false;

@@ -19,7 +19,6 @@
 #include "gameplay/map_controller.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
-#include "scenes/game_scene.h"
 #include "screens/compass_tool.h"
 #include "screens/level_panels.h"
 #include "screens/tools_video_item.h"
@@ -29,6 +28,7 @@
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
 #include "screens/ui_time_out.h"
+#include "tests/support/game_scene_boot.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -50,11 +50,8 @@ class LevelPopupsPicture : public WithStore<UiTest> {
     engine::Host::Install(std::make_shared<engine::ScriptedHost>());
     SetScreen(kW, kH);
     ASSERT_TRUE(window.OpenOffscreen(kW, kH));
-    game::GameScene::Register();
-    game::GameScene::BuildScene(false);
-    Frames(1);
-    manager = game::UIManager::Instance();
-    manager->uifakeloading->DirCloseUI();
+    manager = BootGameScene();
+    ASSERT_NE(manager, nullptr);
   }
   void TearDown() override {
     game::DataManager::ClearAllData();

@@ -24,7 +24,6 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
-#include "scenes/game_scene.h"
 #include "screens/level_panels.h"
 #include "screens/ui_buy_tool.h"
 #include "screens/ui_find_coin.h"
@@ -32,6 +31,7 @@
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
 #include "screens/ui_time_out.h"
+#include "tests/support/game_scene_boot.h"
 #include "tests/support/host_events.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -55,12 +55,8 @@ class LevelPopupsTest : public WithStore<UiTest> {
     host->SetAnswer("internalIsVideoAdsReady", 1);
     host->SetAnswer("internalShowInterstitialAdsReady", 0);
     engine::Host::Install(host);
-    game::GameScene::Register();
-    game::GameScene::BuildScene(false);
-    Frames(1);
-    manager = game::UIManager::Instance();
+    manager = BootGameScene();
     ASSERT_NE(manager, nullptr);
-    manager->uifakeloading->DirCloseUI();
     director = game::GameManager::Instance();
     map = game::MapController::Instance();
     ASSERT_TRUE(director && map);
