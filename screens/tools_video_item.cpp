@@ -30,7 +30,10 @@ void ToolsVideoItem::Awake() {
   UIGamePlay::Parts->ToolVideoNeedShow = [self] {
     if (self) self->NeedShow = true;
   };
-  if (curBtn) curBtn->onClick.AddListener([] { GamePlayCalls::RunOnClickToolVideoBtn(); });
+  if (curBtn)
+    curBtn->onClick.AddListener([this] {
+      if (isShow) GamePlayCalls::RunOnClickToolVideoBtn();
+    });
   sliderTimer.OnTimeChange = [this](float elapsed) {
     SetFill(maxSlider + (minSlider - maxSlider) * elapsed / RingTime);
   };

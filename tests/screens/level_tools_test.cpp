@@ -7,11 +7,13 @@
 #include <string>
 
 #include "engine/anim/animator.h"
+#include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/text.h"
 #include "engine/world/camera.h"
 #include "interface/panel_templates.h"
 #include "scenes/game_scene.h"
 #include "screens/compass_tool.h"
+#include "screens/level_panels.h"
 #include "screens/tools_video_item.h"
 #include "screens/ui_game_play.h"
 #include "tests/ui/ui_fixture.h"
@@ -177,22 +179,44 @@ TEST_F(LevelToolsTest, TheOfferSlidesInItsRingEmptiesOverTenSecondsAndItLeaves) 
   EXPECT_FALSE(offer->CanShow());
 }
 
+TEST_F(LevelToolsTest, ATapOnTheOfferGoesToTheLevelScreenOnlyWhileItShows) {
+  canvas->AddComponent<engine::GraphicRaycaster>();
+  MakeEventSystem();
+  ToolsVideoItem* offer = Widget<ToolsVideoItem>("Prefabs/ToolsVideoItem");
+  int taps = 0;
+  game::GamePlayCalls::OnClickToolVideoBtn = [&] { ++taps; };
+  Frames(1);
+  engine::GameObject* button = offer->curBtn->gameObject();
+  ui.TapObject(button);  // hidden: the tap goes through
+  EXPECT_EQ(taps, 0);
+  offer->ShowItem();
+  Frames(31);
+  ASSERT_TRUE(ui.TapObject(button));
+  EXPECT_EQ(taps, 1);
+  offer->HideItem();  // sliding out: no more offers taken
+  ui.TapObject(button);
+  EXPECT_EQ(taps, 1);
+}
+
 TEST_F(LevelToolsTest, AnOfferWithdrawnEarlyLeavesItsRingToRunOut) {
   ToolsVideoItem* offer = Widget<ToolsVideoItem>("Prefabs/ToolsVideoItem");
   Frames(1);
   offer->ShowItem();
-  Frames(31 + 60);
+  Frames(31 + 60 * 9);
   const float fill = offer->progressSlider->fillAmount();
   offer->HideItem();
   offer->HideItem();  // a second hide does nothing
-  Frames(32);
+  Frames(31);
   EXPECT_EQ(offer->curGroup->alpha, 0);
-  EXPECT_LT(offer->progressSlider->fillAmount(), fill);
-  Frames(600);
-  EXPECT_EQ(offer->progressSlider->fillAmount(), 0);
-  // Shown again, it starts full.
+  EXPECT_LT(offer->progressSlider->fillAmount(), fill);  // the ring runs on, unseen
+  // Shown again while that ring runs out: the old ring neither empties nor removes it.
   offer->ShowItem();
   EXPECT_FLOAT_EQ(offer->progressSlider->fillAmount(), 0.89f);
+  Frames(40);
+  EXPECT_TRUE(offer->isShow);
+  EXPECT_GT(offer->progressSlider->fillAmount(), 0.85f);
+  Frames(60 * 10);
+  EXPECT_FALSE(offer->isShow);
 }
 
 }  // namespace
