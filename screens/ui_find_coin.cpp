@@ -12,7 +12,6 @@
 #include "foundation/reward_item.h"
 #include "gameplay/game_manager.h"
 #include "screens/level_panels.h"
-#include "screens/ui_game_play.h"
 
 namespace game {
 
