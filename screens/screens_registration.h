@@ -2,7 +2,8 @@
 
 namespace game {
 
-// Makes the level screens' components known to templates by their names.
+// Makes the level screens' components known to templates by their names, and gives the
+// director its way to the level popups.
 void RegisterScreensComponents();
 
 }  // namespace game

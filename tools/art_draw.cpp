@@ -197,6 +197,30 @@ std::vector<Sprite> DrawPanelArt() {
     }
     out.push_back(std::move(s));
   }
+  {  // a thick ring, drawn as a radial fill for an offer's countdown
+    Sprite ring = Make("ring", 128, 128, 0, 0, 0, 0);
+    ring.picture.RoundRectOutline(4, 4, 120, 120, 60, 16, Solid({1, 1, 1, 1}));
+    out.push_back(std::move(ring));
+  }
+  {  // the compass widget: a dial with its marks, and a needle whose red tip points up
+    Sprite dial = Make("compass_dial", 160, 160, 0, 0, 0, 0);
+    Canvas& c = dial.picture;
+    c.Circle(80, 84, 74, Solid({0, 0, 0, 0.3f}));
+    c.Circle(80, 80, 74, Vertical(Hex("#F4D08A"), Hex("#B9853F"), 6, 154));
+    c.Circle(80, 80, 60, Vertical(Hex("#FFFDF5"), Hex("#EFE3C8"), 20, 140));
+    for (int i = 0; i < 8; ++i) {
+      const float a = static_cast<float>(i) * kPi / 4;
+      const float inner = i % 2 == 0 ? 44 : 50;
+      c.Line(80 + inner * std::sin(a), 80 - inner * std::cos(a), 80 + 56 * std::sin(a),
+             80 - 56 * std::cos(a), i % 2 == 0 ? 5 : 3, Solid(Hex("#8E5A2B")));
+    }
+    out.push_back(std::move(dial));
+    Sprite needle = Make("compass_needle", 40, 128, 0, 0, 0, 0);
+    needle.picture.Polygon({20, 4, 36, 64, 4, 64}, Solid(Hex("#E0392A")));
+    needle.picture.Polygon({4, 64, 36, 64, 20, 124}, Solid(Hex("#4A5568")));
+    needle.picture.Circle(20, 64, 7, Solid(Hex("#FFC928")));
+    out.push_back(std::move(needle));
+  }
   {  // simple particle sprites
     Sprite glow = Make("fx_glow", 64, 64, 0, 0, 0, 0);
     for (int i = 0; i < 16; ++i)
