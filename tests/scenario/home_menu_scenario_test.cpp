@@ -33,6 +33,7 @@
 #include "menu/ui_challenge_level.h"
 #include "menu/ui_choice_game.h"
 #include "menu/ui_home.h"
+#include "menu/ui_setting.h"
 #include "scenes/game_scene.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
@@ -146,6 +147,7 @@ TEST_F(HomeMenuScenario, TheMapListScrollsAndTheCurrentTileStartsItsLevel) {
   EXPECT_EQ(game::GameDefine::MaxLevel, 6);
   EXPECT_EQ(home->MaxDoubelCount, 4);  // three pairs and the "coming soon" row
   Shot("home_maps");
+  EXPECT_GT(TileOf(home->MapItems, 1)->mapImageUI->PicGroup->alpha, 0.5f);  // its picture came
 
   // Played, current and locked tiles in play order.
   game::MapUIItem* played = TileOf(home->MapItems, 1);
@@ -291,6 +293,35 @@ TEST_F(HomeMenuScenario, WithTheCatModeTheHomeOpensOnTheCatList) {
   EXPECT_GT(home->NormalPage->alpha, 0.5f);
   EXPECT_LT(home->CatPage->alpha, 0.5f);
   Shot("home_tabs_normal");
+
+  // Settings: the dark-mode row is there for a player with the cat list; every switch is
+  // stored at once and read back by the next opening.
+  ASSERT_TRUE(ui.TapObject(menu->SettingBtn->gameObject()));
+  Frames(30);
+  auto* settings = manager->CachedPanel<game::UISetting>("SettingPanel");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_FALSE(settings->DarkObjs.empty());
+  EXPECT_TRUE(settings->DarkObjs[0]->activeInHierarchy());
+  Shot("settings_cat");
+  for (auto* face : {settings->SoundOpenGroup.Get(), settings->VibrateOpenGroup.Get(),
+                     settings->DarkCloseGroup.Get()}) {
+    ASSERT_TRUE(ui.TapObject(face->gameObject()));
+    Frames(5);
+  }
+  EXPECT_EQ(prefs().GetValueInt(game::PrefsConstantVar::Sound, -1), 0);
+  EXPECT_EQ(prefs().GetValueInt(game::PrefsConstantVar::Vibrate, -1), 0);
+  EXPECT_EQ(prefs().GetValueInt(game::PrefsConstantVar::Dark, -1), 1);
+  EXPECT_EQ(host->CallCount("showToastShort"), 1u);  // dark mode turned on
+  engine::InputDriver::KeyTap(engine::KeyCode::Escape);
+  Frames(30);
+  ASSERT_TRUE(ui.TapObject(menu->SettingBtn->gameObject()));
+  Frames(30);
+  settings = manager->CachedPanel<game::UISetting>("SettingPanel");
+  ASSERT_NE(settings, nullptr);
+  EXPECT_GT(settings->SoundCloseGroup->alpha, 0.5f);
+  EXPECT_GT(settings->VibrateCloseGroup->alpha, 0.5f);
+  EXPECT_GT(settings->DarkOpenGroup->alpha, 0.5f);
+  EXPECT_GT(settings->MusicOpenGroup->alpha, 0.5f);
 }
 
 }  // namespace
