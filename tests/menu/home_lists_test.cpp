@@ -26,7 +26,9 @@
 #include "menu/game_type_ui_item.h"
 #include "menu/map_ui_double_item.h"
 #include "menu/map_ui_item.h"
+#include "menu/ui_cat_new.h"
 #include "menu/ui_challenge_level.h"
+#include "menu/ui_choice_game.h"
 #include "tests/menu/menu_save_fixture.h"
 
 namespace game {
@@ -312,6 +314,49 @@ TEST_F(HomeListsTest, ChallengeCellsLockPastTheNextLevelAndShortKindsEndOnComing
   EXPECT_NEAR(UIChallengeLevel::StyleOf(3).title.r, 165 / 255.0f, 1e-5);
   EXPECT_NEAR(UIChallengeLevel::StyleOf(3).outline.b, 227 / 255.0f, 1e-5);
   EXPECT_STREQ(UIChallengeLevel::StyleOf(7).format, "{0}/<color=#DCFAC8>{1}</color>");
+}
+
+TEST_F(HomeListsTest, PanelsWithoutAShowClipTakeTapsFromTheNextFrame) {
+  engine::GameObject* go = engine::GameObject::Create("ChoiceGamePanel");
+  go->AddComponent<engine::RectTransform>();
+  auto* chooser = go->AddComponent<UIChoiceGame>();
+  Frames(1);
+  chooser->ShowUI(*Level(1), SingleMapInfo{.FindLevel = 1}, 0, 0);
+  chooser->OnSelectGame(GameType::Find);  // during the show: nothing
+  EXPECT_FALSE(chooser->CanClick);
+  Frames(1);
+  ASSERT_TRUE(chooser->CanClick);
+  chooser->OnSelectGame(GameType::Match);  // the first choice takes the clicks
+  EXPECT_FALSE(chooser->CanClick);
+
+  auto card = [&] {
+    engine::GameObject* c = engine::GameObject::Create("CatNewShowPanel");
+    c->AddComponent<engine::RectTransform>();
+    return c->AddComponent<UICatNew>();
+  };
+  auto cat = std::make_shared<CatCollectData>();
+  cat->mPic = "cat_1";
+  int closed = 0;
+  UICatNew* album = card();
+  Frames(1);
+  album->ShowUI(
+      cat, [&] { ++closed; }, false);
+  album->OnClickTap();
+  EXPECT_EQ(closed, 0);
+  Frames(1);
+  album->OnClickTap();  // a plain card closes on its tap
+  EXPECT_EQ(closed, 1);
+  // A new cat's card closes only after its flight (no clip: at once) and half a second.
+  UICatNew* fresh = card();
+  Frames(1);
+  fresh->ShowUI(
+      cat, [&] { ++closed; }, true);
+  Frames(1);
+  fresh->OnClickTap();
+  Frames(20);
+  EXPECT_EQ(closed, 1);
+  Frames(20);
+  EXPECT_EQ(closed, 2);
 }
 
 }  // namespace
