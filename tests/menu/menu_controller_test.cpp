@@ -244,5 +244,28 @@ TEST_F(MenuControllerTest, UpdateCoinEndsACountUpRunningOrWaiting) {
   EXPECT_EQ(Coins(), "75");
 }
 
+TEST_F(MenuControllerTest, TheCounterLiftsAbovePanelsAndTheCoinButtonWaits) {
+  engine::GameObject* top = engine::GameObject::Create("Top", menu->gameObject());
+  top->AddComponent<engine::RectTransform>();
+  menu->CoinCanvas = top->AddComponent<engine::Canvas>();
+  menu->CoinGroup = top->AddComponent<engine::CanvasGroup>();
+  engine::GameObject* twin = engine::GameObject::Create("Twin", menu->gameObject());
+  twin->AddComponent<engine::RectTransform>();
+  menu->TopCoinGroup = twin->AddComponent<engine::CanvasGroup>();
+  menu->SetTopCoinState(true, true);
+  EXPECT_TRUE(menu->CoinCanvas->overrideSorting);
+  EXPECT_EQ(menu->CoinCanvas->sortingLayerName, "UI");
+  EXPECT_EQ(menu->CoinCanvas->sortingOrder, 490);
+  EXPECT_TRUE(menu->IsShowTopCoin);
+  menu->SetTopCoinState(true, false);  // the twin instead
+  EXPECT_LT(menu->CoinGroup->alpha, 0.5f);
+  EXPECT_GT(menu->TopCoinGroup->alpha, 0.5f);
+  menu->SetTopCoinState(false, true);
+  EXPECT_FALSE(menu->CoinCanvas->overrideSorting);
+  EXPECT_GT(menu->CoinGroup->alpha, 0.5f);
+  EXPECT_LT(menu->TopCoinGroup->alpha, 0.5f);
+  EXPECT_FALSE(menu->IsShowTopCoin);
+}
+
 }  // namespace
 }  // namespace game
