@@ -6,15 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 #include "content/content_registration.h"
-#include "content/resources_manager.h"
-#include "content/update/file_update_helper.h"
 #include "engine/content/world_registration.h"
-#include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
 #include "engine/input/input_driver.h"
 #include "engine/present/window.h"
@@ -35,6 +30,8 @@
 #include "menu/ui_home.h"
 #include "menu/ui_setting.h"
 #include "scenes/game_scene.h"
+#include "tests/support/game_boot.h"
+#include "tests/support/packaged_content.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -53,21 +50,11 @@ constexpr int kW = 540, kH = 960;
 class HomeMenuScenario : public WithStore<UiTest> {
  protected:
   void SetUp() override {
-    const char* packaged = std::getenv("SPYGLASS_TEST_PACKAGED");
-    if (!packaged || !std::filesystem::exists(std::filesystem::path(packaged) / "AssetBundles"))
-      GTEST_SKIP() << "no packaged content";
-    engine::Files::SetPackagedFolder(packaged);
+    if (!UsePackagedContent()) GTEST_SKIP() << "no packaged content";
     WithStore::SetUp();
     ASSERT_TRUE(window.OpenOffscreen(kW, kH));
     host = std::make_shared<engine::ScriptedHost>();
-    host->SetAnswer("CheckNetworkAccess", 1);
-    engine::Host::Install(host);
-    game::FileUpdateHelper::versionUpdate = 2;
-    game::DataManager::ClearAllData();
-    game::DataManager::InitData(nullptr);
-    bool ready = false;
-    game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
-    ASSERT_TRUE(Pump([&] { return ready; }, 600));
+    ASSERT_TRUE(StartUpDone(host, [this] { Frames(1); }));
     // No login bonus or mission pop-up over the page.
     game::DirectorHooks::DailyBonusShowUI = [](std::function<void()>) {};
   }
