@@ -9,7 +9,6 @@
 #include "foundation/game_define.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/tools.h"
-#include "interface/ui_effect_manager.h"
 #include "interface/ui_manager.h"
 
 namespace game {
@@ -76,14 +75,15 @@ void UICatNew::OnClickTap() {
 }
 
 engine::Routine UICatNew::CollectAnima(bool isTest) {
-  UIEffectManager* fx = UIEffectManager::Instance();
-  engine::Vec3 start, end;
-  if (CatIconUI) start = CatIconUI->transform()->position();
-  if (TopCollectTra) end = TopCollectTra->position();
-  if (fx) {
-    start = fx->GetUIPosByUICamera(start);
-    end = fx->GetUIPosByUICamera(end);
-  }
+  // The flight is drawn in the flying copy's parent space, where ControlPoint's units are the
+  // interface's.
+  engine::Transform* space = FlyGroup ? FlyGroup->transform()->parent() : nullptr;
+  auto local = [space](engine::Transform* t) {
+    if (!t) return engine::Vec3{};
+    return space ? space->InverseTransformPoint(t->position()) : t->localPosition();
+  };
+  const engine::Vec3 start = local(CatIconUI ? CatIconUI->transform() : nullptr);
+  const engine::Vec3 end = local(TopCollectTra.Get());
   if (TopRect) {
     engine::Tweens::Kill(TopRect.Get());
     const engine::Vec2 anchor = TopRect->anchoredPosition();
@@ -109,13 +109,10 @@ engine::Routine UICatNew::CollectAnima(bool isTest) {
   if (FlyGroup) {
     engine::Transform* fly = FlyGroup->transform();
     engine::Tweens::Kill(fly);
-    fly->SetPosition(start);
+    fly->SetLocalPosition(start);
     const engine::Vec3 mid = (start + end) * 0.5f;
     const engine::Vec3 control{mid.x + ControlPoint.x, mid.y + ControlPoint.y, mid.z};
-    // The path runs in the flying picture's parent space.
     std::vector<engine::Vec3> path = Tools::GetBeizerList(start, control, end, 30);
-    if (engine::Transform* parent = fly->parent())
-      for (auto& point : path) point = parent->InverseTransformPoint(point);
     flyTime = Tools::getAnimationLength(FlyCatAnima.Get(), "Fly");
     engine::Ref<engine::CanvasGroup> group = FlyGroup;
     // A missing clip is no flight: never a negative duration.

@@ -101,20 +101,28 @@ void UIHome::BuildList(UIWrapController* wrap, int32_t rows, bool cat) {
   UpdateButtom();
 }
 
+namespace {
+
+// Row r of a list shows positions 2r and 2r + 1 (numbers 2r + 1 and 2r + 2); rows past the
+// list's count are not asked for by the recycling list, and are ignored if they are.
+template <class L>
+void FillRow(const std::vector<MapUIDoubleItem*>& rows, const std::vector<std::shared_ptr<L>>& list,
+             int32_t rowCount, int32_t wrapIndex, int32_t realIndex) {
+  if (realIndex < 0 || realIndex >= rowCount) return;
+  if (wrapIndex < 0 || wrapIndex >= static_cast<int32_t>(rows.size())) return;
+  if (MapUIDoubleItem* row = rows[static_cast<size_t>(wrapIndex)])
+    row->UpdateInfo(At(list, 2 * realIndex), At(list, 2 * realIndex + 1), 2 * realIndex + 1,
+                    2 * realIndex + 2, false);
+}
+
+}  // namespace
+
 void UIHome::OnInitNormalItem(int32_t wrapIndex, int32_t realIndex) {
-  if (realIndex < 0 || realIndex >= MaxDoubelCount) return;
-  if (wrapIndex < 0 || wrapIndex >= static_cast<int32_t>(MapItems.size())) return;
-  if (MapUIDoubleItem* row = MapItems[static_cast<size_t>(wrapIndex)])
-    row->UpdateInfo(At(allLevelData, 2 * realIndex), At(allLevelData, 2 * realIndex + 1),
-                    2 * realIndex + 1, 2 * realIndex + 2, false);
+  FillRow(MapItems, allLevelData, MaxDoubelCount, wrapIndex, realIndex);
 }
 
 void UIHome::OnInitCatItem(int32_t wrapIndex, int32_t realIndex) {
-  if (realIndex < 0 || realIndex >= CatMaxDoubelCount) return;
-  if (wrapIndex < 0 || wrapIndex >= static_cast<int32_t>(MapCatItems.size())) return;
-  if (MapUIDoubleItem* row = MapCatItems[static_cast<size_t>(wrapIndex)])
-    row->UpdateInfo(At(allCatLevelData, 2 * realIndex), At(allCatLevelData, 2 * realIndex + 1),
-                    2 * realIndex + 1, 2 * realIndex + 2, false);
+  FillRow(MapCatItems, allCatLevelData, CatMaxDoubelCount, wrapIndex, realIndex);
 }
 
 void UIHome::SetTabLooks(bool cat) {

@@ -24,6 +24,7 @@
 #include "interface/ui_manager.h"
 #include "menu/menu_btn_item.h"
 #include "menu/menu_controller.h"
+#include "menu/ui_cat_new.h"
 #include "menu/ui_challenge.h"
 #include "menu/ui_challenge_level.h"
 #include "menu/ui_choice_game.h"
@@ -280,6 +281,24 @@ TEST_F(HomeMenuScenario, WithTheCatModeTheHomeOpensOnTheCatList) {
   EXPECT_GT(home->NormalPage->alpha, 0.5f);
   EXPECT_LT(home->CatPage->alpha, 0.5f);
   Shot("home_tabs_normal");
+
+  // A newly earned cat's card: a tap during its show does nothing, the tap after it flies the
+  // picture to the top bar and the card closes after the flight.
+  auto* card = manager->GetPanel<game::UICatNew>("CatNewShowPanel");
+  ASSERT_NE(card, nullptr);
+  int claimed = 0;
+  card->ShowUI(
+      home->curCatSlider->curCatData, [&] { ++claimed; }, true);
+  ASSERT_TRUE(ui.TapObject(card->TapBtn->gameObject()));
+  EXPECT_TRUE(card->TapGroup->alpha > 0.5f);
+  Frames(30);
+  Shot("cat_card");
+  EXPECT_EQ(card->TapText->text(), "Tap To Claim");
+  ASSERT_TRUE(ui.TapObject(card->TapBtn->gameObject()));
+  Frames(40);
+  EXPECT_GT(card->TopGroup->alpha, 0.5f);
+  Shot("cat_card_flight");
+  ASSERT_TRUE(Pump([&] { return claimed == 1; }, 180));
 
   // Settings: the dark-mode row is there for a player with the cat list; every switch is
   // stored at once and read back by the next opening.
