@@ -83,17 +83,9 @@ class HomeMenuScenario : public WithStore<UiTest> {
     Frames(30);  // the first pictures arrive
   }
   bool Pump(const std::function<bool()>& done, int maxFrames = 3000) {
-    for (int i = 0; i < maxFrames; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
+    return FramesUntil([this] { Frames(1); }, done, maxFrames);
   }
-  bool CloudUp() const {
-    auto* cloud = manager ? manager->ui_cloud.Get() : nullptr;
-    return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
-           cloud->CurGroup->alpha > 0;
-  }
+  bool CloudUp() const { return CloudShown(manager); }
   bool Playing() const {
     return director->CurrentGameState() == GameState::InGame &&
            game::MapController::Instance()->LoadState() == game::MapLoadState::Loaded && !CloudUp();

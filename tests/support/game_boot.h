@@ -11,8 +11,16 @@
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
 #include "foundation/data_manager.h"
+#include "interface/ui_manager.h"
 
 namespace testing_support {
+
+// Calls `frame` until `done` holds, at most maxFrames times; whether it holds.
+inline bool FramesUntil(const std::function<void()>& frame, const std::function<bool()>& done,
+                        int maxFrames = 3000) {
+  for (int i = 0; i < maxFrames && !done(); ++i) frame();
+  return done();
+}
 
 // False when the bundle index did not load within maxFrames calls of `frame`.
 inline bool StartUpDone(const std::shared_ptr<engine::ScriptedHost>& host,
@@ -24,8 +32,15 @@ inline bool StartUpDone(const std::shared_ptr<engine::ScriptedHost>& host,
   game::DataManager::InitData(nullptr);
   bool ready = false;
   game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
-  for (int i = 0; i < maxFrames && !ready; ++i) frame();
-  return ready;
+  return FramesUntil(
+      frame, [&] { return ready; }, maxFrames);
+}
+
+// The cloud transition covers the screen.
+inline bool CloudShown(const game::UIManager* manager) {
+  const game::UIBase* cloud = manager ? manager->ui_cloud.Get() : nullptr;
+  return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
+         cloud->CurGroup->alpha > 0;
 }
 
 }  // namespace testing_support
