@@ -25,8 +25,8 @@ struct ChallengeTypeData;
 struct EventData;
 struct SingleMapInfo;
 
-// Which page the home shows (the home page's own choice).
-enum class HomePage : int32_t { Cat = 1, Normal = 2 };
+// Which list the home page shows.
+enum class HomePage : int32_t { None = 0, Cat = 1, Normal = 2 };
 
 template <class F>
 using DirectorSlot = engine::Resettable<std::function<F>>;

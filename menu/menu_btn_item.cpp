@@ -37,6 +37,7 @@ void MenuBtnItem::OnClickMenuItem() {
   }
   SetUnlockState(true);
   menu->UpdateUnlockMenu(curType);
+  menu->SwitchToMainPlay();
 }
 
 void MenuBtnItem::UpdateSelect(MENUBTN type) {

@@ -9,12 +9,16 @@
 #include "features/mission_controller.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
-#include "interface/nested_scroll_rect.h"
 #include "gameplay/director_hooks.h"
+#include "gameplay/game_manager.h"
 #include "interface/game_hooks.h"
+#include "interface/nested_scroll_rect.h"
 #include "interface/ui_effect_manager.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_btn_item.h"
+#include "menu/ui_challenge.h"
+#include "menu/ui_choice_game.h"
+#include "menu/ui_home.h"
 #include "menu/ui_setting.h"
 
 namespace game {
@@ -33,6 +37,21 @@ float MenuController::SliderValueOf(MENUBTN type) {
       return 0;
     default:
       return 0.5f;
+  }
+}
+
+GameState MenuController::GameStateOf(MENUBTN type) {
+  switch (type) {
+    case MENUBTN::Daily:
+      return GameState::Daily;
+    case MENUBTN::Premium:
+      return GameState::Premium;
+    case MENUBTN::Event:
+      return GameState::Event;
+    case MENUBTN::Challenge:
+      return GameState::Challenge;
+    default:
+      return GameState::Home;
   }
 }
 
@@ -139,12 +158,14 @@ void MenuController::OnDestroy() {
     DirectorHooks::MenuUpdateCoinWithTime = nullptr;
     DirectorHooks::MenuCoinIconPos = nullptr;
     GameHooks::MenuShowGetCoinEffect = nullptr;
+    DirectorHooks::ChoiceGameShowUI = nullptr;
+    DirectorHooks::ChoiceGameSetCanClick = nullptr;
   }
-  coinRoll_.Kill();
   SingletonScene<MenuController>::OnDestroy();
 }
 
 void MenuController::Update() {
+  CoinTimer.TimerUpdate(engine::Time::DeltaTime());
   if (!mNeedMove) return;
   if (std::fabs(curSliderValue - mTargetSliderValue) < 0.01f) {
     mNeedMove = false;
@@ -155,8 +176,14 @@ void MenuController::Update() {
     return;
   }
   mMoveSpeed += engine::Time::DeltaTime();
-  float t = std::clamp(MoveCurve.Evaluate(mMoveSpeed), 0.0f, 1.0f);
+  float t = std::clamp(SlideEase(mMoveSpeed), 0.0f, 1.0f);
   UpdateSliderBarAndScroll(curSliderValue + (mTargetSliderValue - curSliderValue) * t);
+}
+
+float MenuController::SlideEase(float elapsed) const {
+  if (MoveCurve.length() > 0 && MoveCurve.Evaluate(MoveCurve.EndTime()) >= 0.999f)
+    return MoveCurve.Evaluate(elapsed);
+  return elapsed / 0.3f;
 }
 
 void MenuController::SwitchToMenu(MENUBTN type, std::function<void()> callback, bool immediately) {
@@ -165,7 +192,22 @@ void MenuController::SwitchToMenu(MENUBTN type, std::function<void()> callback, 
     if (button) button->UpdateSelect(type);
   for (auto& button : BtmBtnList)
     if (button) button->UpdateUnlockInfo(type);
-  MoveToMenu(SliderValueOf(type), std::move(callback), immediately);
+  MoveToMenu(
+      SliderValueOf(type),
+      [this, callback = std::move(callback)]() mutable { UpdateUIInfo(std::move(callback)); },
+      immediately);
+}
+
+void MenuController::UpdateUIInfo(std::function<void()> callback) {
+  const MENUBTN page = curSelectMenuBtn;
+  if (page != MENUBTN::None) {
+    if (GameManager* director = GameManager::Instance())
+      director->SetCurrentGameState(GameStateOf(page));
+    if (page == MENUBTN::Daily)
+      DirectorHooks::Run(DailyFirstCheckBoxReward, "UIDaily.FirstCheckBoxReward");
+    if (callback) callback();
+  }
+  if (OnMenuChange) (*OnMenuChange)(page);
 }
 
 void MenuController::OnClickMenuBtmBtn(MENUBTN type, std::function<void()> callback) {
@@ -178,21 +220,37 @@ void MenuController::OnClickMenuBtmBtn(MENUBTN type, std::function<void()> callb
 void MenuController::BeforeUpdateInfo(MENUBTN type) {
   UIManager* m = UIManager::Instance();
   if (!m) return;
-  // A page is built on its first visit; the slide over Premium to Daily builds both. The
-  // pages' own refreshes come with their classes.
-  auto firstVisit = [](UIBase* page) {
-    if (page && !page->gameObject()->activeSelf()) page->ShowUI();
+  // A page is built on its first visit; the slide over Premium to Daily builds both.
+  auto opened = [](UIBase* page) { return page && page->gameObject()->activeSelf(); };
+  auto firstVisit = [&](UIBase* page) {
+    if (page && !opened(page)) page->ShowUI();
   };
   switch (type) {
+    case MENUBTN::Main:
+      if (auto* home = dynamic_cast<UIHome*>(m->ui_home.Get())) home->UpdateMapInfo();
+      break;
+    case MENUBTN::Event:
+      if (GameManager* director = GameManager::Instance()) director->CheckEventPop(true);
+      break;
     case MENUBTN::Challenge:
-      firstVisit(m->ui_challenge.Get());
+      if (auto* challenge = dynamic_cast<UIChallenge*>(m->ui_challenge.Get());
+          challenge && challenge->isShow)
+        challenge->BeforeUpdateInfo();
+      else
+        firstVisit(m->ui_challenge.Get());
       break;
     case MENUBTN::Daily:
-      firstVisit(m->ui_daily.Get());
+      if (opened(m->ui_daily.Get()))
+        DirectorHooks::Run(DailyCheckRefreshInfo, "UIDaily.CheckRefreshInfo");
+      else
+        firstVisit(m->ui_daily.Get());
       firstVisit(m->ui_premium.Get());
       break;
     case MENUBTN::Premium:
-      firstVisit(m->ui_premium.Get());
+      if (opened(m->ui_premium.Get()))
+        DirectorHooks::Run(PremiumUpdateMapInfo, "UIPremium.UpdateMapInfo");
+      else
+        firstVisit(m->ui_premium.Get());
       break;
     default:
       break;
@@ -211,6 +269,27 @@ void MenuController::ForceSwitchToMenu(MENUBTN curtype, const std::string& reaso
       immediately);
 }
 
+void MenuController::SwitchToMainPlay() {
+  UIManager* m = UIManager::Instance();
+  auto* home = m ? dynamic_cast<UIHome*>(m->ui_home.Get()) : nullptr;
+  if (!home || !home->IsShowCat) return;
+  if (curSelectMenuBtn == MENUBTN::Main) {
+    if (home->curHomePage == HomePage::Cat)
+      home->ShowPage(HomePage::Normal, false);
+    else
+      home->PlayHomeNormalTitleShake();
+    return;
+  }
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+  home->ShowPage(HomePage::Normal, false);
+  BeforeUpdateInfo(MENUBTN::Main);
+  curSelectMenuBtn = MENUBTN::Main;
+  for (auto& button : BtmBtnList)
+    if (button) button->UpdateSelect(MENUBTN::Main);
+  MoveToMenu(
+      SliderValueOf(MENUBTN::Main), [this] { UpdateUIInfo(nullptr); }, false);
+}
+
 void MenuController::SetMenuGroup(bool state, bool setLaststate) {
   Tools::SetGroupState(CurGroup.Get(), state);
   if (setLaststate) curSelectMenuBtn = lastSelectMenuBtn;
@@ -224,51 +303,144 @@ void MenuController::BindBars(engine::GameObject* top, engine::GameObject* botto
       if (slot >= 0 && slot < 5) BtmBtnList[static_cast<size_t>(slot)] = item;
     }
   }
-  if (top) {
-    if (engine::GameObject* go = top->FindDeep("SettingBtn"))
-      SettingBtn = go->GetComponent<engine::Button>();
-    if (engine::GameObject* go = top->FindDeep("CoinText"))
-      CoinText = go->GetComponent<engine::Text>();
-    if (engine::GameObject* go = top->FindDeep("CoinIcon")) coinIconTrans = go->transform();
-    if (engine::GameObject* go = top->FindDeep("MissionBtn"))
-      MissionGroup = go->GetComponent<engine::CanvasGroup>();
-    if (engine::GameObject* go = top->FindDeep("MissionTips"))
-      MissionTipsGroup = go->GetComponent<engine::CanvasGroup>();
-  }
+  if (!top) return;
+  auto find = [top](const char* name) { return top->FindDeep(name); };
+  auto button = [&](const char* name) {
+    engine::GameObject* go = find(name);
+    return go ? go->GetComponent<engine::Button>() : nullptr;
+  };
+  auto group = [&](const char* name) {
+    engine::GameObject* go = find(name);
+    return go ? go->GetComponent<engine::CanvasGroup>() : nullptr;
+  };
+  auto text = [&](const char* name) {
+    engine::GameObject* go = find(name);
+    return go ? go->GetComponent<engine::Text>() : nullptr;
+  };
+  SettingBtn = button("SettingBtn");
+  CollectBtn = button("CollectBtn");
+  MissionBtn = button("MissionBtn");
+  CoinBtn = button("CoinBtn");
+  CoinLabel = text("CoinText");
+  TopCoinLabel = text("TopCoinText");
+  CoinGroup = group("CoinBtn");
+  TopCoinGroup = group("TopCoin");
+  MissionGroup = group("MissionBtn");
+  MissionTipsGroup = group("MissionTips");
+  RedPointGroup = group("CollectTips");
+  if (engine::GameObject* go = find("CoinBtn")) CoinCanvas = go->GetComponent<engine::Canvas>();
+  if (engine::GameObject* go = find("CoinIcon")) coinIconTrans = go->transform();
 }
 
 void MenuController::Start() {
-  if (SettingBtn)
-    SettingBtn->onClick.AddListener([] {
+  auto bind = [](engine::Button* button, std::function<void()> action) {
+    if (!button) return;
+    button->onClick.AddListener([action = std::move(action)] {
       if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
-      if (UIManager* manager = UIManager::Instance())
-        if (auto* settings = manager->GetPanel<UISetting>("SettingPanel"))
-          settings->ShowUI(nullptr);
+      action();
     });
-  ShowCoins(UserInfor::Coin());
+  };
+  bind(SettingBtn.Get(), [] {
+    if (UIManager* manager = UIManager::Instance())
+      if (auto* settings = manager->GetPanel<UISetting>("SettingPanel")) settings->ShowUI(nullptr);
+  });
+  bind(CollectBtn.Get(), [] { DirectorHooks::Run(OpenCollect, "UICollect.ShowUI"); });
+  bind(MissionBtn.Get(), [] {
+    DirectorHooks::Run(DirectorHooks::ShowMissionUI, "MissionController.ShowMissionUI",
+                       std::function<void()>{});
+  });
+  if (CoinBtn)
+    CoinBtn->onClick.AddListener([this] {
+      if (IsShowTopCoin) return;
+      if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+      DirectorHooks::Run(OpenStore, "UIStore.ShowUI");
+    });
+  CoinTimer.OnTimeChange = [this](float time) { CoinChange(time); };
+  CoinTimer.OnTimeUp = [this] { CoinTimerFinish(); };
+  StartCoinNum = UserInfor::Coin();
+  ShowCoins(StartCoinNum);
+  Tools::SetGroupState(CoinGroup.Get(), true);
+  Tools::SetGroupState(TopCoinGroup.Get(), false);
 }
 
 // ---- coins ----
 
 void MenuController::ShowCoins(int64_t coins) {
-  if (CoinText) CoinText->SetText(std::to_string(coins));
+  const std::string text = std::to_string(coins);
+  if (CoinLabel) CoinLabel->SetText(text);
+  if (TopCoinLabel) TopCoinLabel->SetText(text);
+}
+
+void MenuController::UpdateCoin() {
+  // A count-up running or waiting would later write its own, older target over this.
+  ++coinSerial_;
+  CoinTimer.stopTimer();
+  StartCoinNum = UserInfor::Coin();
+  TargetCoinNum = StartCoinNum;
+  ShowCoins(StartCoinNum);
 }
 
 void MenuController::UpdateCoinWithTime(int64_t currentCoin, int64_t targetCoin, float time,
                                         float delaytime) {
-  coinRoll_.Kill();
-  if (delaytime <= 0 && time <= 0) {
-    ShowCoins(targetCoin);
+  const uint64_t serial = ++coinSerial_;
+  CoinTimer.stopTimer();
+  StartCoinNum = currentCoin;
+  TargetCoinNum = targetCoin;
+  CoinSlipMaxTime = time;
+  ShowCoins(currentCoin);
+  if (delaytime > 0)
+    Tools::StartDelayShow(this, delaytime, [this, serial] {
+      if (serial == coinSerial_) StartCoinTimer();
+    });
+  else
+    StartCoinTimer();
+}
+
+void MenuController::StartCoinTimer() {
+  // No time to count over: the target at once.
+  if (!(CoinSlipMaxTime > 0)) {
+    CoinTimerFinish();
     return;
   }
-  ShowCoins(currentCoin);
-  // The last step shows the target exactly; a negative duration rolls at once.
-  auto step = [this](float value) { ShowCoins(static_cast<int64_t>(std::llround(value))); };
-  coinRoll_ = Tools::TimeValueLinerChange(step, static_cast<float>(currentCoin),
-                                          static_cast<float>(targetCoin), std::max(0.0f, time),
-                                          [this, targetCoin] { ShowCoins(targetCoin); });
-  coinRoll_.SetTarget(this);
-  if (delaytime > 0) coinRoll_.SetDelay(delaytime);
+  CoinTimer.SetTimerStart(CoinSlipMaxTime, true);
+}
+
+void MenuController::CoinChange(float time) {
+  const float t = CoinSlipMaxTime > 0 ? std::clamp(time / CoinSlipMaxTime, 0.0f, 1.0f) : 1.0f;
+  const double value = static_cast<double>(StartCoinNum) +
+                       static_cast<double>(TargetCoinNum - StartCoinNum) * static_cast<double>(t);
+  ShowCoins(static_cast<int64_t>(value));
+}
+
+void MenuController::CoinTimerFinish() {
+  StartCoinNum = TargetCoinNum;
+  ShowCoins(TargetCoinNum);
+}
+
+void MenuController::SetTopCoinState(bool isShowTop, bool isMenu) {
+  if (isShowTop) {
+    if (isMenu) {
+      Tools::SetGroupState(CoinGroup.Get(), true);
+      Tools::SetGroupState(TopCoinGroup.Get(), false);
+      if (CoinCanvas) {
+        CoinCanvas->overrideSorting = true;
+        CoinCanvas->sortingLayerName = "UI";
+        CoinCanvas->sortingOrder = 490;
+      }
+    } else {
+      Tools::SetGroupState(CoinGroup.Get(), false);
+      Tools::SetGroupState(TopCoinGroup.Get(), true);
+    }
+  } else {
+    if (isMenu && CoinCanvas) CoinCanvas->overrideSorting = false;
+    Tools::SetGroupState(CoinGroup.Get(), true);
+    Tools::SetGroupState(TopCoinGroup.Get(), false);
+  }
+  IsShowTopCoin = isShowTop;
+}
+
+void MenuController::UpdateCollectRedPoint(bool state) {
+  Tools::SetGroupState(RedPointGroup.Get(), state);
 }
 
 void MenuController::ShowGetCoinEffect(engine::ParticleSystem* getCoinEffect) {
@@ -280,7 +452,9 @@ void MenuController::ShowGetCoinEffect(engine::ParticleSystem* getCoinEffect) {
   getCoinEffect->Play();
   engine::Tweens::Kill(icon);
   icon->SetLocalScale({1, 1, 1});
-  engine::Tweens::Scale(icon, 0.8f, 0.8f).SetEase(CoinCurve).SetDelay(getCoinEffect->startDelay());
+  engine::Tweens::Scale(icon, 0.8f, 0.8f)
+      .SetEase(coinScaleCanvas)
+      .SetDelay(getCoinEffect->startDelay());
 }
 
 void MenuController::InstallDirectorHooks() {
@@ -304,6 +478,17 @@ void MenuController::InstallDirectorHooks() {
   };
   GameHooks::MenuShowGetCoinEffect = [](engine::ParticleSystem* ps) {
     if (MenuController* menu = Instance()) menu->ShowGetCoinEffect(ps);
+  };
+  // The chooser is made for each opening, so the menu answers for it.
+  DirectorHooks::ChoiceGameShowUI = [](const LevelData& level, const SingleMapInfo& info,
+                                       float findslider, float matchslider) {
+    if (UIManager* m = UIManager::Instance())
+      if (auto* chooser = m->GetPanel<UIChoiceGame>("ChoiceGamePanel"))
+        chooser->ShowUI(level, info, findslider, matchslider);
+  };
+  DirectorHooks::ChoiceGameSetCanClick = [](bool can) {
+    if (UIManager* m = UIManager::Instance())
+      if (auto* chooser = m->CachedPanel<UIChoiceGame>("ChoiceGamePanel")) chooser->CanClick = can;
   };
 }
 
@@ -355,6 +540,26 @@ void MenuController::DisableSwipe(const std::string& key) {
 void MenuController::EnableSwipe(const std::string& key) {
   if (!lockdic.erase(key)) return;
   if (lockdic.empty()) Active = true;
+}
+
+void MenuController::DisableSwipeMultiple(const std::string& key) {
+  ++lockdic[key];
+  Active = false;
+}
+
+void MenuController::EnableSwipeMultiple(const std::string& key) {
+  auto it = lockdic.find(key);
+  if (it == lockdic.end()) return;
+  if (--it->second <= 0) lockdic.erase(it);
+  if (lockdic.empty()) Active = true;
+}
+
+void MenuController::SetSwipeDisableFtue() {
+  if (MenuController* menu = Instance()) menu->DisableSwipeMultiple("ftue");
+}
+
+void MenuController::SetSwipeEnableFtue() {
+  if (MenuController* menu = Instance()) menu->EnableSwipeMultiple("ftue");
 }
 
 void MenuController::SetSwipeDisable(const std::string& key) {

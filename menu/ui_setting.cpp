@@ -6,7 +6,10 @@
 #include "foundation/str_dictionary.h"
 #include "foundation/tools.h"
 #include "foundation/user_infor.h"
+#include "gameplay/game_manager.h"
 #include "interface/event_trigger_listener.h"
+#include "interface/ui_manager.h"
+#include "menu/ui_home.h"
 
 namespace game {
 
@@ -45,9 +48,12 @@ void UISetting::ShowUI(std::function<void()> callback) {
   OnCloseCallback = std::move(callback);
   UIBase::ShowUI();
   UpdateFaces();
-  // The dark-mode row belongs to the cat list of the home page, which is not built yet.
+  // The dark-mode row belongs to players with the cat list.
+  UIManager* m = UIManager::Instance();
+  auto* home = m ? dynamic_cast<UIHome*>(m->ui_home.Get()) : nullptr;
+  const bool dark = home && home->IsShowCat;
   for (auto& obj : DarkObjs)
-    if (obj) obj->SetActive(false);
+    if (obj) obj->SetActive(dark);
 }
 
 void UISetting::UpdateFaces() {
@@ -106,6 +112,7 @@ void UISetting::ClickDark() {
     if (FirebaseManager* analytics = FirebaseManager::Instance()) analytics->RecordDarkOpen();
     Platform::ToastShort(StrDictionary::GetDictionaryString("4000019", "4000019"));
   }
+  if (GameManager* director = GameManager::Instance()) director->ChangeDarkMode();
 }
 
 }  // namespace game

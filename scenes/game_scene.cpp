@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/animation_curve.h"
 #include "engine/content/anim_registration.h"
 #include "engine/content/text_registration.h"
 #include "engine/core/runtime.h"
@@ -67,6 +68,7 @@ engine::GameObject* GameScene::BuildInterface(bool finishStartUp) {
   engine::GameObject* menuGo = PanelTemplates::MakeFullRect("Menu", root->GetChild(0));
   auto* menu = menuGo->AddComponent<MenuController>();
   menu->CurGroup = menuGo->AddComponent<engine::CanvasGroup>();
+  menu->MoveCurve = engine::AnimationCurve::EaseInOut(0, 0, 0.4f, 1);  // the page slide's easing
   engine::GameObject* strip =
       PanelTemplates::MakeRect("ScrollContent", menuGo, {0, 0}, {0, 1}, {0, 0});
   auto* stripRect = dynamic_cast<engine::RectTransform*>(strip->transform());

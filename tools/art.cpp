@@ -189,7 +189,8 @@ bool DrawAtlas(const nlohmann::json& entry, const ArtOptions& options, EmojiFont
 }
 
 bool DrawPicture(const nlohmann::json& entry, bool map, const ArtOptions& options,
-                 ArtResult* result, std::string* error) {
+                 EmojiFont** emoji, std::unique_ptr<EmojiFont>& emojiOwner, ArtResult* result,
+                 std::string* error) {
   fs::path folder;
   if (!Folder(entry, options.outDir, &folder, error)) return false;
   const int32_t w = entry.value("width", 432), h = entry.value("height", 672);
@@ -199,8 +200,26 @@ bool DrawPicture(const nlohmann::json& entry, bool map, const ArtOptions& option
   }
   const uint64_t seed = entry.value("seed", 1ull);
   const std::string name = entry["name"].get<std::string>();
-  const Canvas picture = map ? DrawMapPicture(seed, w, h)
-                             : DrawPageBackground(entry.value("style", std::string()), seed, w, h);
+  Canvas picture = map ? DrawMapPicture(seed, w, h)
+                       : DrawPageBackground(entry.value("style", std::string()), seed, w, h);
+  // A picture of a thing (a cat, a challenge's mascot): its emoji over the background.
+  if (const std::string hex = entry.value("emoji", std::string()); !hex.empty()) {
+    if (!*emoji) {
+      emojiOwner = EmojiFont::Open(options.emojiFontPath, error);
+      if (!emojiOwner) return false;
+      *emoji = emojiOwner.get();
+    }
+    char* end = nullptr;
+    const unsigned long cp = std::strtoul(hex.c_str(), &end, 16);
+    const int32_t size = static_cast<int32_t>(static_cast<float>(std::min(w, h)) * 0.72f);
+    Canvas glyph;
+    if (*end != '\0' || !(*emoji)->Render(static_cast<char32_t>(cp), size, &glyph)) {
+      *error = "no colour emoji U+" + hex + " for " + name;
+      return false;
+    }
+    picture.Draw(glyph, (static_cast<float>(w) - size) / 2, (static_cast<float>(h) - size) / 2,
+                 static_cast<float>(size), static_cast<float>(size));
+  }
   // Maps are photographs of a scene in the tables' naming (".jpg"); backgrounds keep alpha.
   const bool ok = map ? picture.WriteJpg((folder / (name + ".jpg")).string(), 88)
                       : picture.WritePng((folder / (name + ".png")).string());
@@ -258,9 +277,9 @@ bool BuildArt(const ArtOptions& options, ArtResult* result, std::string* error) 
   for (const auto& entry : art.value("atlases", nlohmann::json::array()))
     if (!DrawAtlas(entry, options, &emoji, emojiOwner, result, error)) return false;
   for (const auto& entry : art.value("backgrounds", nlohmann::json::array()))
-    if (!DrawPicture(entry, false, options, result, error)) return false;
+    if (!DrawPicture(entry, false, options, &emoji, emojiOwner, result, error)) return false;
   for (const auto& entry : art.value("maps", nlohmann::json::array()))
-    if (!DrawPicture(entry, true, options, result, error)) return false;
+    if (!DrawPicture(entry, true, options, &emoji, emojiOwner, result, error)) return false;
   nlohmann::ordered_json generated = nlohmann::ordered_json::array();
   if (!world.empty()) {
     if (!emoji) {

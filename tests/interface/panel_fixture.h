@@ -12,6 +12,7 @@
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_top.h"
+#include "menu/menu_registration.h"
 #include "scenes/game_scene.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -57,6 +58,8 @@ class PanelTest : public WithStore<UiTest> {
   // The test builders last until the runtime's next reset.
   static void RegisterTestPanels() {
     game::PanelTemplates::RegisterGamePanels();
+    // The packaged menu pages are made of the menu's components, as in the game scene.
+    game::RegisterMenuComponents();
     for (const char* name : {"ResultPanel", "CatResultPanel", "TimeOutPanel", "ConnectPanel",
                              "MissionPanel", "RatePanel", "StartInfoPanel", "GameAdsPanel"})
       Counting(name);
