@@ -66,7 +66,8 @@ bool Open(LevelScreen& level) {
   engine::GameObject* bottom = screen->gameObject()->Find("BottomInfo/Items");
   auto strip = engine::Resources::Load<engine::ObjectTemplate>("Prefabs/ItemStrip");
   if (!bottom || !strip) return false;
-  level.wrap = strip->Instantiate(true, bottom)->GetComponent<game::UIWrapController>();
+  level.wrap =
+      strip->Instantiate(true, bottom)->Find("Strip")->GetComponent<game::UIWrapController>();
   engine::Runtime::Get().Step(1.0f / 60);
   level.cells = level.wrap->InitWarp<game::FindUIItem>(kNames, nullptr, false);
   LevelScreen* lv = &level;

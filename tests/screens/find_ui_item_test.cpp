@@ -46,10 +46,10 @@ class StripTest : public PanelTest {
     ASSERT_TRUE(tpl);
     strip = tpl->Instantiate(true, game::UIManager::Instance()->gameObject());
     Frames(1);
-    wrap = strip->GetComponent<game::UIWrapController>();
-    cell = Cell("Viewport/Content/Item");
-    spare = Cell("Viewport/Content/FinishedItem");
-    flyCell = Cell("Viewport/Content/MatchItems/MatchItem");
+    wrap = strip->Find("Strip")->GetComponent<game::UIWrapController>();
+    cell = Cell("Strip/Viewport/Content/Item");
+    spare = Cell("Strip/Viewport/Content/FinishedItem");
+    flyCell = Cell("Strip/Viewport/Content/MatchItems/MatchItem");
     ASSERT_TRUE(wrap && cell && spare && flyCell);
     // Three names of the level: 3 cups, 2 keys, 1 hat.
     Item("icon_cup", 3, Picture(128, 128));
