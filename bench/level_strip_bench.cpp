@@ -1,7 +1,7 @@
 // A frame of the level screen during play: the game scene with the level screen of a Find
-// level of 300 item names (the item strip's recycling list of 300 entries, 12 cells, each
-// refilled with its picture and count as it comes round), the strip dragged sideways by the
-// argument in units a frame (back and forth over its whole length), and a coin burst of 25
+// level of 300 item names (the screen's own item strip: its recycling list of 300 entries and
+// 12 cells, each refilled with its picture and count as it comes round), the strip dragged sideways
+// by the argument in units a frame (back and forth over its whole length), and a coin burst of 25
 // coins in flight all the time (a new one starts as soon as the last has landed).
 // Goal: under 2 % of a 16.7 ms frame (0.334 ms), reported as the counter frame_share_pct.
 
@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/object_template.h"
-#include "engine/content/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/world/assets.h"
 #include "gameplay/game_manager.h"
@@ -34,7 +32,6 @@ constexpr double kFrameMs = 1000.0 / 60;
 struct LevelScreen {
   game::UIWrapController* wrap = nullptr;
   std::vector<game::FindUIItem*> cells;
-  std::vector<std::string> names;
 };
 
 // The level screen of a Find level with 300 names, its strip filled and entered.
@@ -51,7 +48,6 @@ bool Open(LevelScreen& level) {
   map->AllCount = 0;
   for (int i = 0; i < kNames; ++i) {
     const std::string name = "item" + std::to_string(i);
-    level.names.push_back(name);
     map->SortItemNameList.push_back(name);
     map->AllTypeDic[name] = 1 + i % 3;
     map->AllTypeFindDic[name] = i % 2;
@@ -62,25 +58,11 @@ bool Open(LevelScreen& level) {
   if (!screen) return false;
   screen->ShowUI();
   screen->StartPlay();
-  // The screen's own template has no strip yet: the strip template goes into its bottom panel.
-  engine::GameObject* bottom = screen->gameObject()->Find("BottomInfo/Items");
-  auto strip = engine::Resources::Load<engine::ObjectTemplate>("Prefabs/ItemStrip");
-  if (!bottom || !strip) return false;
-  level.wrap =
-      strip->Instantiate(true, bottom)->Find("Strip")->GetComponent<game::UIWrapController>();
-  engine::Runtime::Get().Step(1.0f / 60);
-  level.cells = level.wrap->InitWarp<game::FindUIItem>(kNames, nullptr, false);
-  LevelScreen* lv = &level;
-  level.wrap->onInitializeItem = [lv, map](int32_t slot, int32_t entry) {
-    const std::string& name = lv->names[static_cast<size_t>(entry)];
-    lv->cells[static_cast<size_t>(slot)]->UpdateInfo(entry, name, map->GetItemFindCount(name),
-                                                     nullptr);
-  };
-  for (game::FindUIItem* c : level.cells) c->InitClickCallBack([](game::FindUIItem*) {});
-  level.wrap->ResetPos(true);
-  for (game::FindUIItem* c : level.cells) c->PlayEnter();
-  for (int i = 0; i < 30; ++i) engine::Runtime::Get().Step(1.0f / 60);
-  return level.cells.size() == 12;
+  for (int i = 0; i < 40; ++i) engine::Runtime::Get().Step(1.0f / 60);  // the strip enters
+  level.wrap = screen->curItemWrap.Get();
+  for (const auto& row : screen->itemUIList)
+    if (auto* c = row ? row->GetComponent<game::FindUIItem>() : nullptr) level.cells.push_back(c);
+  return level.wrap && level.cells.size() == 12 && level.wrap->MaxItemNum == kNames;
 }
 
 void BM_LevelScreenFrame(benchmark::State& state) {

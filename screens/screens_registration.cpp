@@ -28,6 +28,8 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIMatchPop>("UIMatchPop");
   InstallLevelPopupHooks();
   ComponentRegistry::Register<FindUIItem>("FindUIItem");
+  // The level screen drives its strip cells through these.
+  FindUIItem::InstallLevelScreenParts();
 }
 
 }  // namespace game

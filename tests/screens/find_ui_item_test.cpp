@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/object_template.h"
-#include "engine/content/resources.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_wrap_controller.h"
+#include "screens/ui_game_play.h"
 #include "tests/interface/panel_fixture.h"
 #include "tests/support/ui_driver.h"
 
@@ -42,23 +41,23 @@ class StripTest : public PanelTest {
     ASSERT_NE(map, nullptr);
     ASSERT_NE(director, nullptr);
     director->curGameType = GameType::Find;
-    auto tpl = engine::Resources::Load<engine::ObjectTemplate>("Prefabs/ItemStrip");
-    ASSERT_TRUE(tpl);
-    strip = tpl->Instantiate(true, game::UIManager::Instance()->gameObject());
-    Frames(1);
-    wrap = strip->Find("Strip")->GetComponent<game::UIWrapController>();
-    cell = Cell("Strip/Viewport/Content/Item");
-    spare = Cell("Strip/Viewport/Content/FinishedItem");
-    flyCell = Cell("Strip/Viewport/Content/MatchItems/MatchItem");
-    ASSERT_TRUE(wrap && cell && spare && flyCell);
     // Three names of the level: 3 cups, 2 keys, 1 hat.
     Item("icon_cup", 3, Picture(128, 128));
     Item("icon_key", 2, Picture(80, 80));
     Item("icon_hat", 1, Picture(101, 40));
-  }
-  FindUIItem* Cell(const std::string& path) {
-    engine::GameObject* go = strip->Find(path);
-    return go ? go->GetComponent<FindUIItem>() : nullptr;
+    map->SortItemNameList = {"icon_cup", "icon_key", "icon_hat"};
+    // The level screen shown for it; its strip: the list, row 0, the spare cell, a fly cell.
+    screen = game::UIManager::Instance()->GetPanel<game::UIGamePlay>("GamePlayPanel");
+    ASSERT_NE(screen, nullptr);
+    screen->ShowUI();
+    Frames(1);
+    wrap = screen->curItemWrap.Get();
+    ASSERT_TRUE(wrap && !wrap->AllItems.empty() && screen->FinishedItem &&
+                !screen->MatchItems.empty());
+    cell = wrap->AllItems[0]->GetComponent<FindUIItem>();
+    spare = screen->FinishedItem->gameObject()->GetComponent<FindUIItem>();
+    flyCell = screen->MatchItems[0]->GetComponent<FindUIItem>();
+    ASSERT_TRUE(wrap && cell && spare && flyCell);
   }
   void Item(const std::string& name, int32_t target, engine::SpritePtr sp) {
     map->AllTypeDic[name] = target;
@@ -71,7 +70,7 @@ class StripTest : public PanelTest {
 
   game::MapController* map = nullptr;
   game::GameManager* director = nullptr;
-  engine::GameObject* strip = nullptr;
+  game::UIGamePlay* screen = nullptr;
   game::UIWrapController* wrap = nullptr;
   FindUIItem *cell = nullptr, *spare = nullptr, *flyCell = nullptr;
 };
