@@ -240,17 +240,23 @@ TEST_F(EffectsTest, BurstsOfNothingCallBackAtOnceAndSpreadsNeverMakeTimeRunBackw
 
 TEST_F(EffectsTest, CoinParticlesGoToTheLevelScreenWhileItIsThereElseToTheMenu) {
   std::vector<std::string> went;
+  // Each receives its system switched on, ready to place and play.
   GameHooks::GamePlayShowGetCoinEffect = [&](engine::ParticleSystem* ps) {
-    went.push_back(ps == effects->getCoinEffect.Get() ? "level coins" : "?");
+    went.push_back(
+        ps == effects->getCoinEffect.Get() && ps->gameObject()->activeSelf() ? "level coins" : "?");
   };
   GameHooks::GamePlayShowFindCoinEffect = [&](engine::ParticleSystem* ps) {
-    went.push_back(ps == effects->getFindCoinEffect.Get() ? "level found coin" : "?");
+    went.push_back(ps == effects->getFindCoinEffect.Get() && ps->gameObject()->activeSelf()
+                       ? "level found coin"
+                       : "?");
   };
   GameHooks::MenuShowGetCoinEffect = [&](engine::ParticleSystem* ps) {
-    went.push_back(ps == effects->getCoinEffect.Get() ? "menu coins" : "?");
+    went.push_back(
+        ps == effects->getCoinEffect.Get() && ps->gameObject()->activeSelf() ? "menu coins" : "?");
   };
   effects->ShowGetCoinEffect();
   effects->ShowGetFindCoinEffect();  // nothing outside a level
+  EXPECT_FALSE(effects->getFindCoinEffect->gameObject()->activeSelf());
   ASSERT_NE(game::UIManager::Instance()->GetPanel<game::UIBase>("GamePlayPanel"), nullptr);
   effects->ShowGetCoinEffect();
   effects->ShowGetFindCoinEffect();
