@@ -4,6 +4,7 @@
 
 #include "engine/anim/tweens.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/game_define.h"
 #include "foundation/tools.h"
 #include "interface/game_hooks.h"
@@ -36,8 +37,30 @@ void FlyItem::StopTweens() {
 
 void FlyItem::SetPicture(engine::SpritePtr sp) {
   if (!curImage) return;
+  const bool has = static_cast<bool>(sp);
   curImage->SetSprite(std::move(sp));
-  curImage->SetNativeSize();
+  // Without a picture the image would draw its plain colour: it draws nothing instead, in the
+  // small box, so no earlier picture's size stays behind.
+  curImage->SetEnabled(has);
+  if (has)
+    curImage->SetNativeSize();
+  else if (engine::RectTransform* rt = curImage->rectTransform())
+    rt->SetSizeDelta(GameDefine::ImageMinSize);
+}
+
+void FlyItem::LandEarlier() {
+  if (!landing_) return;
+  StopTweens();
+  std::function<void()> done = std::move(landing_);
+  landing_ = nullptr;
+  done();
+}
+
+void FlyItem::Land(uint32_t flight) {
+  if (flight != flight_ || !landing_) return;
+  std::function<void()> done = std::move(landing_);
+  landing_ = nullptr;
+  done();
 }
 
 float FlyItem::FitScale(engine::Vec2 size) {
@@ -54,6 +77,7 @@ float FlyItem::TargetScale(engine::Vec2 size, bool isCoin) {
 
 float FlyItem::PlayScale(engine::SpritePtr curSp, engine::Vec3 startpos, bool isCoin, bool isdir) {
   Cache();
+  LandEarlier();
   if (FlyStarEffect) Tools::SetParticleState(FlyStarEffect.Get(), false);
   const engine::Vec2 size = curSp ? engine::Vec2{curSp->width(), curSp->height()} : engine::Vec2{};
   SetPicture(std::move(curSp));
@@ -86,6 +110,7 @@ float FlyItem::PlayScale(engine::SpritePtr curSp, engine::Vec3 startpos, bool is
 
 float FlyItem::PlayFindCoinScale(engine::SpritePtr curSp, engine::Vec3 startpos) {
   Cache();
+  LandEarlier();
   if (FlyStarEffect) Tools::SetParticleState(FlyStarEffect.Get(), false);
   SetPicture(std::move(curSp));
   StopTweens();
@@ -105,15 +130,20 @@ std::vector<engine::Vec3> FlyItem::Curve(engine::Vec3 from, engine::Vec3 to, flo
 
 float FlyItem::PlayFly(engine::Vec3 endpos, std::function<void()> OnComplete) {
   Cache();
+  LandEarlier();
   if (FlyStarEffect) Tools::SetParticleState(FlyStarEffect.Get(), true);
   const engine::Vec3 from = mTra->localPosition();
   const float side = endpos.x > from.x ? 1.0f : -1.0f;
   engine::Ref<FlyItem> self(this);
+  const uint32_t flight = ++flight_;
+  landing_ = [self, OnComplete = std::move(OnComplete)] {
+    if (self) self->gameObject()->SetActive(false);
+    if (OnComplete) OnComplete();
+  };
   engine::Tweens::LocalPath(mTra.Get(), Curve(from, endpos, side), kFlyTime, 10)
       .SetEase(engine::Ease::InQuad)
-      .OnComplete([self, OnComplete] {
-        if (self) self->gameObject()->SetActive(false);
-        if (OnComplete) OnComplete();
+      .OnComplete([self, flight] {
+        if (self) self->Land(flight);
       });
   return kFlyTime;
 }
@@ -122,6 +152,7 @@ float FlyItem::ToolsFly(engine::Vec3 startpos, engine::Vec3 endpos,
                         std::function<void()> OnComplete, engine::ParticleSystem* effect,
                         const char* state, float side) {
   Cache();
+  LandEarlier();
   StopTweens();
   mTra->SetLocalPosition(startpos);
   mTra->SetLocalScale({0.01f, 0.01f, 1});
@@ -134,13 +165,17 @@ float FlyItem::ToolsFly(engine::Vec3 startpos, engine::Vec3 endpos,
   if (curAnima) curAnima->Play(state, 0, 0);
   const float delay = Tools::getAnimationLength(curAnima.Get(), "Show");
   engine::Ref<FlyItem> self(this);
+  const uint32_t flight = ++flight_;
+  landing_ = [self, arrival, OnComplete = std::move(OnComplete)] {
+    if (self) self->gameObject()->SetActive(false);
+    if (arrival) Tools::SetParticleState(arrival.Get(), false);
+    if (OnComplete) OnComplete();
+  };
   engine::Tweens::LocalPath(mTra.Get(), Curve(startpos, endpos, side), kToolFlyTime, 10)
       .SetEase(engine::Ease::InQuad)
       .SetDelay(delay)
-      .OnComplete([self, arrival, OnComplete] {
-        if (self) self->gameObject()->SetActive(false);
-        if (arrival) Tools::SetParticleState(arrival.Get(), false);
-        if (OnComplete) OnComplete();
+      .OnComplete([self, flight] {
+        if (self) self->Land(flight);
       });
   return delay + kToolFlyTime;
 }

@@ -3,8 +3,14 @@
 // up where it was found and flies on a curved path to its place. Every play operation returns
 // its length at once, so the caller can time the next step; a flight hides the item before
 // its callback runs. Positions are local positions in the effect layer.
+//
+// The pools hand icons out in turn, also while they still fly: a play operation on an icon
+// whose flight has not landed lands it first (the icon hides and its callback runs), so no
+// landing is lost. A missing picture shows as an empty 90 by 90 picture at fit scale 1.
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
@@ -37,8 +43,11 @@ class FlyItem : public engine::Component {
   void HideAndClear();
   void Hide();
 
+  // Whether a flight is under way (its callback not yet run).
+  bool IsFlying() const { return static_cast<bool>(landing_); }
+
   // The picture's size in the list: its fit in the 100 (or 90) box times 1.35, a coin's held
-  // to 0.5 ... 1.5. `size` in pixels.
+  // to 0.5 ... 1.5. `size` in pixels; 0 by 0 (no picture) fits at 1.
   static float TargetScale(engine::Vec2 size, bool isCoin);
   static float FitScale(engine::Vec2 size);
 
@@ -61,11 +70,19 @@ class FlyItem : public engine::Component {
  private:
   void Cache();
   void StopTweens();
+  // Runs the landing of a flight still under way, then forgets it.
+  void LandEarlier();
+  // The flight's end: hides the item and runs the callback, once per flight.
+  void Land(uint32_t flight);
   void SetPicture(engine::SpritePtr sp);
   float ToolsFly(engine::Vec3 startpos, engine::Vec3 endpos, std::function<void()> OnComplete,
                  engine::ParticleSystem* effect, const char* state, float side);
   // 30 points of the bowed curve from `from` to `to`.
   std::vector<engine::Vec3> Curve(engine::Vec3 from, engine::Vec3 to, float side) const;
+
+  // The landing of the flight under way: hides, clears the arrival effect, calls back.
+  std::function<void()> landing_;
+  uint32_t flight_ = 0;
 };
 
 }  // namespace game

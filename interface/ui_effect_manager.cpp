@@ -97,6 +97,8 @@ bool UIEffectManager::LevelScreenShows() const {
 }
 
 void UIEffectManager::ShowGetCoinEffect() {
+  // Switched off since start-up: the receiver places and plays a live system.
+  if (getCoinEffect) getCoinEffect->gameObject()->SetActive(true);
   if (LevelScreenShows())
     GameHooks::RunEffect(GameHooks::GamePlayShowGetCoinEffect, "GamePlayShowGetCoinEffect",
                          getCoinEffect.Get());
@@ -106,9 +108,10 @@ void UIEffectManager::ShowGetCoinEffect() {
 }
 
 void UIEffectManager::ShowGetFindCoinEffect() {
-  if (LevelScreenShows())
-    GameHooks::RunEffect(GameHooks::GamePlayShowFindCoinEffect, "GamePlayShowFindCoinEffect",
-                         getFindCoinEffect.Get());
+  if (!LevelScreenShows()) return;
+  if (getFindCoinEffect) getFindCoinEffect->gameObject()->SetActive(true);
+  GameHooks::RunEffect(GameHooks::GamePlayShowFindCoinEffect, "GamePlayShowFindCoinEffect",
+                       getFindCoinEffect.Get());
 }
 
 float UIEffectManager::ShowCoinCollect(engine::Vec3 startPoint, engine::Vec3 target,

@@ -3,6 +3,7 @@
 #include "engine/content/object_template.h"
 #include "screens/compass_tool.h"
 #include "screens/find_peo_item.h"
+#include "screens/find_ui_item.h"
 #include "screens/level_panels.h"
 #include "screens/tools_video_item.h"
 #include "screens/ui_buy_tool.h"
@@ -26,6 +27,9 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIFindCoin>("UIFindCoin");
   ComponentRegistry::Register<UIMatchPop>("UIMatchPop");
   InstallLevelPopupHooks();
+  ComponentRegistry::Register<FindUIItem>("FindUIItem");
+  // The level screen drives its strip cells through these.
+  FindUIItem::InstallLevelScreenParts();
 }
 
 }  // namespace game

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "engine/anim/tweens.h"
 #include "engine/ui/canvas.h"
@@ -238,17 +240,23 @@ TEST_F(EffectsTest, BurstsOfNothingCallBackAtOnceAndSpreadsNeverMakeTimeRunBackw
 
 TEST_F(EffectsTest, CoinParticlesGoToTheLevelScreenWhileItIsThereElseToTheMenu) {
   std::vector<std::string> went;
+  // Each receives its system switched on, ready to place and play.
   GameHooks::GamePlayShowGetCoinEffect = [&](engine::ParticleSystem* ps) {
-    went.push_back(ps == effects->getCoinEffect.Get() ? "level coins" : "?");
+    went.push_back(
+        ps == effects->getCoinEffect.Get() && ps->gameObject()->activeSelf() ? "level coins" : "?");
   };
   GameHooks::GamePlayShowFindCoinEffect = [&](engine::ParticleSystem* ps) {
-    went.push_back(ps == effects->getFindCoinEffect.Get() ? "level found coin" : "?");
+    went.push_back(ps == effects->getFindCoinEffect.Get() && ps->gameObject()->activeSelf()
+                       ? "level found coin"
+                       : "?");
   };
   GameHooks::MenuShowGetCoinEffect = [&](engine::ParticleSystem* ps) {
-    went.push_back(ps == effects->getCoinEffect.Get() ? "menu coins" : "?");
+    went.push_back(
+        ps == effects->getCoinEffect.Get() && ps->gameObject()->activeSelf() ? "menu coins" : "?");
   };
   effects->ShowGetCoinEffect();
   effects->ShowGetFindCoinEffect();  // nothing outside a level
+  EXPECT_FALSE(effects->getFindCoinEffect->gameObject()->activeSelf());
   ASSERT_NE(game::UIManager::Instance()->GetPanel<game::UIBase>("GamePlayPanel"), nullptr);
   effects->ShowGetCoinEffect();
   effects->ShowGetFindCoinEffect();
@@ -277,6 +285,95 @@ TEST_F(EffectsTest, PointsConvertIntoTheEffectLayer) {
   EXPECT_EQ(effects->GetUIPosByWorldCamera({0, 5, 0}, camera), engine::Vec3(0, 480, 0));
   UIEffectManager::MainCamera = [camera] { return camera; };
   EXPECT_EQ(effects->GetUIPosByWorldCamera({0, 0, 0}), engine::Vec3(0, 0, 0));
+}
+
+TEST_F(EffectsTest, AFlightFollowsItsBowedCurveAtTheEasedPace) {
+  FlyItem* item = effects->ShowItemScale(picture, {0, 0, 0}, true);
+  item->ControlPoint = {220, 320};
+  const engine::Vec3 end{400, 600, 0};
+  // The bow leans to the target's side: P1 = (220, 320).
+  auto bezier = [&](float t) {
+    const engine::Vec3 p1{220, 320, 0};
+    return p1 * (2 * (1 - t) * t) + end * (t * t);
+  };
+  // Arc length along the Bezier, densely sampled, to find where a share of the way lies.
+  std::vector<engine::Vec3> dense;
+  for (int i = 0; i <= 3000; ++i) dense.push_back(bezier(i / 3000.0f));
+  std::vector<float> along{0};
+  for (size_t i = 1; i < dense.size(); ++i)
+    along.push_back(along.back() + engine::Vec3::Distance(dense[i - 1], dense[i]));
+  auto atShare = [&](float share) {
+    const float want = share * along.back();
+    size_t i = 0;
+    while (i + 1 < along.size() && along[i] < want) ++i;
+    return dense[i];
+  };
+  auto offCurve = [&](engine::Vec3 p) {
+    float best = 1e9f;
+    for (const engine::Vec3& q : dense) best = std::min(best, engine::Vec3::Distance(p, q));
+    return best;
+  };
+  item->PlayFly(end, nullptr);
+  for (int frame = 1; frame <= 36; ++frame) {
+    Frames(1);
+    const engine::Vec3 p = item->transform()->localPosition();
+    EXPECT_LT(offCurve(p), 4.0f) << "frame " << frame;
+    // 0.6 s eased in: a share t^2 of the way after t of the time.
+    const float t = std::min(1.0f, frame / 36.0f);
+    if (frame % 6 == 0) {
+      EXPECT_LT(engine::Vec3::Distance(p, atShare(t * t)), 6.0f) << "frame " << frame;
+    }
+  }
+  EXPECT_EQ(item->transform()->localPosition(), end);
+}
+
+TEST_F(EffectsTest, AnIconReusedInFlightLandsItsEarlierFlightFirst) {
+  FlyItem* item = effects->ShowItemScale(picture, {0, 0, 0}, false);
+  std::vector<int> landed;
+  Frames(16);
+  item->PlayFly({0, 600, 0}, [&] { landed.push_back(1); });
+  EXPECT_TRUE(item->IsFlying());
+  Frames(10);
+  // The pool comes round to it again: the earlier find lands now, once.
+  EXPECT_FLOAT_EQ(item->PlayScale(picture, {50, 50, 0}, false, false), 0.26f);
+  EXPECT_EQ(landed, std::vector<int>{1});
+  EXPECT_FALSE(item->IsFlying());
+  EXPECT_TRUE(item->gameObject()->activeSelf());  // showing the new find
+  EXPECT_EQ(item->transform()->localPosition(), engine::Vec3(50, 50, 0));
+  Frames(16);
+  item->PlayFly({300, 600, 0}, [&] { landed.push_back(2); });
+  Frames(60);
+  EXPECT_EQ(landed, (std::vector<int>{1, 2}));
+
+  // A tool icon won twice in a row: the first flight lands as the second starts.
+  FlyItem* lens = effects->maginifierItem.Get();
+  lens->PlayToolsFly(
+      {}, {0, 500, 0}, [&] { landed.push_back(3); }, effects->ToolGetEffect.Get());
+  Frames(40);
+  lens->PlayToolsFly(
+      {}, {0, 500, 0}, [&] { landed.push_back(4); }, effects->ToolGetEffect.Get());
+  EXPECT_EQ(landed.back(), 3);
+  EXPECT_TRUE(effects->ToolGetEffect->gameObject()->activeSelf());  // the second's sparkle
+  Frames(80);
+  EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(EffectsTest, AMissingPictureFliesAsAnEmptySmallBoxAtFitOne) {
+  GameHooks::MapOrthographicSize = [] { return 20.0f; };
+  FlyItem* item = effects->ShowItemScale(picture, {}, false);  // a real picture first
+  Frames(20);
+  item = effects->FlyItemsList[1].Get();
+  item->PlayScale(nullptr, {10, 10, 0}, false, false);
+  EXPECT_FALSE(item->curImage->enabled());  // nothing drawn, not a plain square
+  EXPECT_EQ(item->curImage->rectTransform()->sizeDelta(), engine::Vec2(90, 90));
+  // No on-map size to start from: it grows from 1 to 1.35.
+  EXPECT_FLOAT_EQ(item->mImageTra->localScale().x, 1.0f);
+  Frames(20);
+  EXPECT_NEAR(item->mImageTra->localScale().x, 1.35f, 1e-4f);
+  // The next real picture draws again at its own size.
+  item->PlayScale(picture, {}, false, true);
+  EXPECT_TRUE(item->curImage->enabled());
+  EXPECT_EQ(item->curImage->rectTransform()->sizeDelta(), engine::Vec2(128, 128));
 }
 
 }  // namespace

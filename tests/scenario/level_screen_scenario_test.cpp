@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
 #include "interface/ui_tips.h"
+#include "screens/find_ui_item.h"
 #include "screens/ui_game_play.h"
 #include "tests/support/game_scene_scenario.h"
 
@@ -241,6 +243,69 @@ TEST_F(LevelScreenScenario, ADailyLevelCountsDownOnceItsStartPopupCloses) {
   EXPECT_EQ(screen->CountLabel->text(),
             engine::Format("<color=#6868B5>0</color>/{0}", map->AllCount));
   Shot("level_screen_daily");
+}
+
+// A new player's first level: the strip shows what to find with the map's own pictures and
+// counts each find in its cell until the name's found mark shows.
+TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShows) {
+  // A new player goes straight into level 1.
+  game::UIGamePlay* screen = Open([&] { Boot(); });
+  ASSERT_NE(screen, nullptr);
+  auto shown = [](const engine::Ref<engine::CanvasGroup>& g) { return g && g->alpha == 1; };
+  std::vector<game::FindUIItem*> cells;
+  for (const auto& row : screen->itemUIList)
+    if (auto* c = row ? row->GetComponent<game::FindUIItem>() : nullptr) cells.push_back(c);
+  const size_t names = map->SortItemNameList.size();
+  ASSERT_GE(names, 2u);
+  ASSERT_EQ(cells.size(), std::min<size_t>(names, 12));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    game::FindUIItem* c = cells[i];
+    EXPECT_TRUE(c->gameObject()->activeInHierarchy());
+    EXPECT_EQ(c->curItemName, map->SortItemNameList[i]);
+    EXPECT_TRUE(c->curImage->sprite()) << c->curItemName;
+    EXPECT_EQ(c->countLabel->text(), "0/" + std::to_string(c->targetCount));
+    EXPECT_TRUE(shown(c->countGroup));
+    EXPECT_FALSE(shown(c->completeGroup));
+    EXPECT_FALSE(shown(c->matchGroup));
+  }
+  // The spare cell that carries complete names out waits hidden.
+  auto* spare = screen->FinishedItem->gameObject()->GetComponent<game::FindUIItem>();
+  ASSERT_NE(spare, nullptr);
+  EXPECT_FALSE(shown(spare->curGroup));
+  Shot("level_screen_strip");
+
+  // A name whose copies all lie in the quarter that is open on a first play.
+  game::FindUIItem* cell = nullptr;
+  std::vector<engine::GameObject*> copies;
+  for (game::FindUIItem* c : cells) {
+    copies.clear();
+    bool open = true;
+    for (const auto& ref : map->AllItems)
+      if (const game::MapItemInfo* info = ref ? map->GetItemByID(ref->name()) : nullptr)
+        if (info->itemName == c->curItemName) {
+          copies.push_back(ref.Get());
+          open = open && map->GetItemArea(ref->transform()->position()) == 0;
+        }
+    if (open) {
+      cell = c;
+      break;
+    }
+  }
+  ASSERT_NE(cell, nullptr);
+  const std::string first = cell->curItemName;
+  ASSERT_EQ(static_cast<int32_t>(copies.size()), cell->targetCount);
+  for (size_t i = 0; i < copies.size(); ++i) {
+    TapItem(copies[i]);
+    Frames(60);
+    ASSERT_EQ(cell->curItemName, first);
+    if (i + 1 < copies.size())
+      EXPECT_EQ(cell->countLabel->text(),
+                std::to_string(i + 1) + "/" + std::to_string(cell->targetCount));
+  }
+  EXPECT_EQ(cell->findCount, cell->targetCount);
+  EXPECT_FALSE(shown(cell->countGroup));
+  EXPECT_TRUE(shown(cell->completeGroup));
+  Shot("level_screen_strip_first_name_found");
 }
 
 }  // namespace
