@@ -2,6 +2,7 @@
 
 #include "content/sound_manager.h"
 #include "engine/data/format.h"
+#include "engine/world/assets.h"
 #include "foundation/expand_method.h"
 #include "foundation/game_define.h"
 #include "foundation/pv_log.h"
@@ -125,11 +126,13 @@ void UIStartInfo::ShowDaily() {
 
 void UIStartInfo::SetItemPicture(engine::Image* image, const std::string& name) {
   if (!image) return;
+  if (name.empty()) return;
   MapController* map = MapController::Instance();
-  engine::SpritePtr sprite = map && !name.empty() ? map->GetItemSprite(name) : nullptr;
+  engine::SpritePtr sprite = map ? map->GetItemSprite(name) : nullptr;
+  // Not in the level's set: the interface art of that name, else the template's picture.
+  if (!sprite) sprite = engine::Assets::FindSprite(name);
   if (!sprite) {
-    // The template's own picture stays.
-    PVLog::LogWarning("Start popup: the level has no picture " + name);
+    PVLog::LogWarning("Start popup: no picture " + name);
     return;
   }
   image->SetSprite(sprite);

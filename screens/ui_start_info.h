@@ -48,7 +48,8 @@ class UIStartInfo : public UIBase {
   void ShowCoin();
   void ShowChallenge();
   void ShowDaily();
-  // The level's item picture of that name, at its native size (logged when the set lacks it).
+  // The item picture of that name at its native size: the level's own, else the interface art
+  // (logged when neither has it).
   static void SetItemPicture(engine::Image* image, const std::string& name);
 };
 

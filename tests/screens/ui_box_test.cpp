@@ -17,7 +17,7 @@
 #include "foundation/reward_item.h"
 #include "foundation/user_infor.h"
 #include "interface/panel_templates.h"
-#include "tests/screens/game_scene_fixture.h"
+#include "tests/support/game_scene_fixture.h"
 #include "tests/support/killed_child.h"
 
 namespace testing_support {
