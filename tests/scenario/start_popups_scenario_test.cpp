@@ -19,6 +19,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/item.h"
 #include "gameplay/level_controller.h"
+#include "gameplay/map_links.h"
 #include "interface/ui_cloud.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_new_area.h"
@@ -231,6 +232,20 @@ TEST_F(NewAreaScenario, TheBackKeyStaysLikeCloseAndResumesAtOnce) {
   EXPECT_FALSE(manager->CachedPanel<game::UINewArea>("NewAreaPanel"));
   EXPECT_NEAR(CameraAt().x, before.x, 1e-3);
   EXPECT_NEAR(CameraAt().y, before.y, 1e-3);
+}
+
+TEST_F(NewAreaScenario, AnAreaOutsideOneToThreeShowsNoPictureAndTheUnlockGoesOn) {
+  game::MapLinks::LevelScreen->ShowNewArea(4);
+  auto* popup = Popup<game::UINewArea>("NewAreaPanel");
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->AreaImage->enabled());
+  bool logged = false;
+  for (auto& [channel, line] : console->Lines())
+    logged |= line.find("New-area popup: no area 4") != std::string::npos;
+  EXPECT_TRUE(logged);
+  Seconds(0.5f);
+  ASSERT_TRUE(Tap(popup->closeBtn.Get()));
+  ASSERT_TRUE(Pump([&] { return !manager->CachedPanel<game::UINewArea>("NewAreaPanel"); }, 60));
 }
 
 }  // namespace

@@ -296,5 +296,20 @@ TEST_F(BoxTest, TheCallersRecordAndThePaymentLandInTheSameCommit) {
   EXPECT_EQ(stored(), std::pair(110, 1));
 }
 
+TEST_F(BoxTest, OpeningABoxWhileOneIsOpenIsACallerErrorAndTheNewBoxGoesOn) {
+  Open("daily", {{"1001", 5}}, false);
+  Seconds(0.3f);
+  Open("daily", {{"1001", 7}}, false);
+  bool logged = false;
+  for (auto& [channel, line] : console->Lines())
+    logged |= line.find("UIBox.ShowUI while a box is open") != std::string::npos;
+  EXPECT_TRUE(logged);
+  ToOffer();
+  EXPECT_EQ(flights, 1);  // the first box's flight never started
+  ASSERT_TRUE(Tap(box->ClaimBtn.Get()));
+  ASSERT_TRUE(Pump([&] { return completes == 1; }, 400));
+  EXPECT_EQ(UserInfor::Coin(), 17);
+}
+
 }  // namespace
 }  // namespace testing_support
