@@ -20,7 +20,6 @@
 #include "gameplay/item.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/map_links.h"
-#include "interface/ui_cloud.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_start_gray_info.h"
@@ -41,12 +40,6 @@ class LevelPopupsScenario : public GameSceneTest {
     return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
   }
   UIGamePlay* Screen() const { return manager->CachedPanel<UIGamePlay>("GamePlayPanel"); }
-  bool CloudUp() const {
-    auto* cloud = dynamic_cast<game::UICloud*>(manager->ui_cloud.Get());
-    return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
-           cloud->CurGroup->alpha > 0;
-  }
-  game::MapController* Map() const { return game::MapController::Instance(); }
   // The popup is up over the level, the cloud gone, and the level's clocks still stopped.
   template <class T>
   T* WaitForRules(const std::string& name) {
@@ -93,9 +86,9 @@ TEST_F(LevelPopupsScenario, ACoinLevelWaitsForItsRulesAndCountsOneMoreCoinLevelE
   ASSERT_TRUE(popup);
   EXPECT_EQ(progress->GetMapInfo(*director->curLevelData).CoinLevel, before + 1);
   EXPECT_EQ(popup->titleText->text(), "Bonus");
-  EXPECT_EQ(popup->infoText->text(), "Find <color=#ff637d>" + std::to_string(Map()->AllCoinCount) +
+  EXPECT_EQ(popup->infoText->text(), "Find <color=#ff637d>" + std::to_string(map->AllCoinCount) +
                                          "</color> gold coins in <color=#ff637d>" +
-                                         std::to_string(Map()->curMapLevelData->limitTime) +
+                                         std::to_string(map->curMapLevelData->limitTime) +
                                          "</color> seconds!");
   EXPECT_GT(popup->CoinGroup->alpha, 0.99f);
   EXPECT_LT(popup->OtherGroup->alpha, 0.01f);
@@ -130,8 +123,8 @@ TEST_F(LevelPopupsScenario, AChallengeNamesItsLevelFromOneAndItsItem) {
   EXPECT_FALSE(popup->FindItemText->text().empty());
   // The rules name the count and the seconds of this level.
   const std::string info = popup->infoText->text();
-  EXPECT_NE(info.find(std::to_string(Map()->AllCount)), std::string::npos) << info;
-  EXPECT_NE(info.find(std::to_string(Map()->limitTime)), std::string::npos) << info;
+  EXPECT_NE(info.find(std::to_string(map->AllCount)), std::string::npos) << info;
+  EXPECT_NE(info.find(std::to_string(map->limitTime)), std::string::npos) << info;
   Shot("start_info_challenge");
   PressStart(popup, "StartInfoPanel");
 }
@@ -168,7 +161,6 @@ class NewAreaScenario : public LevelPopupsScenario {
     director->StartLevel(game::DataManager::GetLevelDataByID(1), false);
     EXPECT_TRUE(Pump([&] { return Screen() && !CloudUp(); }, 1200));
     EXPECT_EQ(director->curGameType, GameType::Find);
-    game::MapController* map = Map();
     std::vector<engine::GameObject*> items;
     for (const auto& ref : map->AllItems) items.push_back(ref.Get());
     std::stable_sort(items.begin(), items.end(), [&](auto* a, auto* b) {
@@ -189,7 +181,7 @@ class NewAreaScenario : public LevelPopupsScenario {
     return popup;
   }
   bool CloudShown(int area) const {
-    return Map()->AreaCloudAnima[area - 1]->gameObject()->activeSelf();
+    return map->AreaCloudAnima[area - 1]->gameObject()->activeSelf();
   }
   engine::Vec3 CameraAt() const {
     return game::CameraController::Instance()->MapCamera->transform()->position();
