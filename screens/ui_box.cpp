@@ -31,10 +31,6 @@ void Sound(void (SoundManager::*play)()) {
   if (SoundManager* sound = SoundManager::Instance()) (sound->*play)();
 }
 
-void SetGroup(const engine::Ref<engine::CanvasGroup>& group, bool show) {
-  if (group) Tools::SetGroupState(group.Get(), show);
-}
-
 }  // namespace
 
 void UIBox::Awake() {
@@ -67,12 +63,12 @@ void UIBox::ShowUI(const std::string& source, engine::Image* boxImage,
   open_ = true;
   paid_ = opened_ = videoPending_ = false;
 
-  SetGroup(VideoGroup, false);
-  SetGroup(ClaimBtnGroup, false);
-  SetGroup(ClaimTextGroup, false);
+  Tools::SetGroupState(VideoGroup.Get(), false);
+  Tools::SetGroupState(ClaimBtnGroup.Get(), false);
+  Tools::SetGroupState(ClaimTextGroup.Get(), false);
   if (curRewardUI) curRewardUI->SetState(false);
   if (curVideoSlider) curVideoSlider->SetState(false);
-  SetGroup(BoxGroup, true);
+  Tools::SetGroupState(BoxGroup.Get(), true);
   NeedShowVideoSlider = false;
   isCanClick = true;
   ItemUI* coinCell = curRewardUI ? curRewardUI->FirstCell() : nullptr;
@@ -168,7 +164,7 @@ engine::Routine UIBox::OpenFallback(uint64_t opening, float seconds) {
 void UIBox::OnBoxOpened() {
   if (opened_) return;
   opened_ = true;
-  SetGroup(BoxGroup, false);
+  Tools::SetGroupState(BoxGroup.Get(), false);
   if (curRewardUI) curRewardUI->ShowRewards(showRewards);
   engine::Ref<UIBox> self(this);
   const uint64_t opening = opening_;
@@ -191,20 +187,20 @@ void UIBox::ShowOffer() {
       DoubleNum = GameManager::GetRewardDoubleNum(showRewards);
     }
     UpdateCoinNum(DoubleNum);
-    SetGroup(DoubleTextGroup, false);
-    SetGroup(DoubleCoinGroup, true);
+    Tools::SetGroupState(DoubleTextGroup.Get(), false);
+    Tools::SetGroupState(DoubleCoinGroup.Get(), true);
   } else if (!ShowDoubleBtn) {
-    SetGroup(ClaimBtnGroup, true);
+    Tools::SetGroupState(ClaimBtnGroup.Get(), true);
     return;
   } else {
-    SetGroup(DoubleTextGroup, true);
-    SetGroup(DoubleCoinGroup, false);
+    Tools::SetGroupState(DoubleTextGroup.Get(), true);
+    Tools::SetGroupState(DoubleCoinGroup.Get(), false);
     DoubleNum = GameManager::GetRewardDoubleNum(showRewards);
     if (DoubleText)
       ExpandMethod::SetText(DoubleText.Get(),
                             StrDictionary::GetDictionaryString("1500002", "1500002", DoubleNum));
   }
-  SetGroup(VideoGroup, true);
+  Tools::SetGroupState(VideoGroup.Get(), true);
   // The text claim fades in under the offer and takes presses only once fully shown.
   engine::CanvasGroup* claim = ClaimTextGroup.Get();
   if (!claim) return;

@@ -22,10 +22,6 @@ namespace {
 constexpr const char* kRuleDefault =
     "Find <color=#ff637d>{1}</color> xxxxx in <color=#ff637d>{0}</color> seconds!";
 
-void SetGroup(const engine::Ref<engine::CanvasGroup>& group, bool show) {
-  if (group) Tools::SetGroupState(group.Get(), show);
-}
-
 void Write(const engine::Ref<engine::Text>& text, const std::string& message) {
   if (text) ExpandMethod::SetText(text.Get(), message);
 }
@@ -61,8 +57,8 @@ void UIStartInfo::ShowUI() {
 }
 
 void UIStartInfo::ShowCoin() {
-  SetGroup(CoinGroup, true);
-  SetGroup(OtherGroup, false);
+  Tools::SetGroupState(CoinGroup.Get(), true);
+  Tools::SetGroupState(OtherGroup.Get(), false);
   GameManager* gm = GameManager::Instance();
   MapController* map = MapController::Instance();
   const int32_t coins = map ? map->AllCoinCount : 0;
@@ -86,9 +82,9 @@ void UIStartInfo::ShowCoin() {
 }
 
 void UIStartInfo::ShowChallenge() {
-  SetGroup(CoinGroup, false);
-  SetGroup(OtherGroup, true);
-  SetGroup(OtherInfoGroup, true);
+  Tools::SetGroupState(CoinGroup.Get(), false);
+  Tools::SetGroupState(OtherGroup.Get(), true);
+  Tools::SetGroupState(OtherInfoGroup.Get(), true);
   GameManager* gm = GameManager::Instance();
   MapController* map = MapController::Instance();
   const std::shared_ptr<ChallengeTypeData>& type = gm->curChallengeTypeData;
@@ -104,16 +100,16 @@ void UIStartInfo::ShowChallenge() {
 }
 
 void UIStartInfo::ShowDaily() {
-  SetGroup(CoinGroup, false);
-  SetGroup(OtherGroup, true);
+  Tools::SetGroupState(CoinGroup.Get(), false);
+  Tools::SetGroupState(OtherGroup.Get(), true);
   GameManager* gm = GameManager::Instance();
   MapController* map = MapController::Instance();
   const std::shared_ptr<DailyLevelData>& day = gm->curDailyData;
   if (!day) PVLog::LogError("Daily start popup: no calendar level");
   if (day && day->NeedGray()) {
-    SetGroup(OtherInfoGroup, false);
+    Tools::SetGroupState(OtherInfoGroup.Get(), false);
   } else {
-    SetGroup(OtherInfoGroup, true);
+    Tools::SetGroupState(OtherInfoGroup.Get(), true);
     SetItemPicture(FindItemImage.Get(), day ? day->mFindIcon : std::string());
     Write(FindItemText, day ? Key(day->mFindName) : std::string());
   }

@@ -49,7 +49,6 @@
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
 #include "screens/ui_game_play.h"
-#include "screens/ui_new_area.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/host_events.h"
 #include "tests/support/killed_child.h"

@@ -22,7 +22,6 @@
 #include "gameplay/director_hooks.h"
 #include "interface/ui_tips.h"
 #include "screens/ui_game_play.h"
-#include "screens/ui_new_area.h"
 #include "screens/ui_start_info.h"
 #include "tests/support/game_scene_scenario.h"
 
