@@ -1,23 +1,13 @@
 #include "screens/ui_start_gray_info.h"
 
-#include "content/sound_manager.h"
 #include "foundation/expand_method.h"
 #include "foundation/pv_log.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/table_rows_modes.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
-#include "screens/level_popups.h"
 
 namespace game {
-
-void UIStartGrayInfo::Start() {
-  engine::Ref<UIStartGrayInfo> self(this);
-  if (startBtn)
-    startBtn->onClick.AddListener([self] {
-      if (self) self->onClickStart();
-    });
-}
 
 void UIStartGrayInfo::ShowUI() {
   UIBase::ShowUI();
@@ -35,17 +25,6 @@ void UIStartGrayInfo::ShowUI() {
             day ? day->mRuleDec : "",
             "Light up <color=#4670d0>{1}</color>\nitems within <color=#4670d0>{0}</color> seconds!",
             map ? map->limitTime : 0, map ? map->AllCount : 0));
-}
-
-void UIStartGrayInfo::onClickStart() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
-  CloseUI();
-}
-
-void UIStartGrayInfo::OnCloseUI() {
-  UIBase::OnCloseUI();
-  LevelPopups::StartPlay();
-  DestroyUI();
 }
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "screens/ui_start_info.h"
 
-#include "content/sound_manager.h"
 #include "engine/data/format.h"
 #include "engine/world/assets.h"
 #include "foundation/expand_method.h"
@@ -13,7 +12,6 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
-#include "screens/level_popups.h"
 
 namespace game {
 
@@ -29,14 +27,6 @@ void Write(const engine::Ref<engine::Text>& text, const std::string& message) {
 std::string Key(const std::string& key) { return StrDictionary::GetDictionaryString(key, key); }
 
 }  // namespace
-
-void UIStartInfo::Start() {
-  engine::Ref<UIStartInfo> self(this);
-  if (startBtn)
-    startBtn->onClick.AddListener([self] {
-      if (self) self->onClickStart();
-    });
-}
 
 void UIStartInfo::ShowUI() {
   UIBase::ShowUI();
@@ -133,17 +123,6 @@ void UIStartInfo::SetItemPicture(engine::Image* image, const std::string& name) 
   }
   image->SetSprite(sprite);
   image->SetNativeSize();
-}
-
-void UIStartInfo::onClickStart() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
-  CloseUI();
-}
-
-void UIStartInfo::OnCloseUI() {
-  UIBase::OnCloseUI();
-  LevelPopups::StartPlay();
-  DestroyUI();
 }
 
 }  // namespace game
