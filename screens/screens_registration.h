@@ -2,8 +2,8 @@
 
 namespace game {
 
-// Makes the level screens' components known to templates by their names, and gives the
-// director its way to the level popups.
+// Makes the level screens' components known to templates by their names, and fills the
+// director's and the map's slots that open the level popups.
 void RegisterScreensComponents();
 
 }  // namespace game

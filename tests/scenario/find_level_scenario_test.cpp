@@ -25,8 +25,10 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
 #include "interface/interface_registration.h"
+#include "interface/ui_manager.h"
 #include "scenes/game_scene.h"
 #include "scenes/map_preview.h"
+#include "screens/ui_new_area.h"
 #include "tests/support/packaged_content.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/temp_folder.h"
@@ -121,7 +123,12 @@ TEST_F(FindLevelScenario, EveryItemOfAFirstPlayIsFoundAreaByArea) {
       map->FindItem(g->GetComponent<game::Item>());
       Frames(1);
       if (map->AllFindCount == 20 || map->AllFindCount == 50 || map->AllFindCount == 100) {
-        Frames(40);  // the cloud lifts
+        // The new-area popup: the player stays where they are, and the cloud lifts.
+        auto* popup = game::UIManager::Instance()->CachedPanel<game::UINewArea>("NewAreaPanel");
+        ASSERT_TRUE(popup && popup->isShow) << map->AllFindCount;
+        Frames(30);
+        ASSERT_TRUE(ui.TapObject(popup->closeBtn->gameObject()));
+        Frames(90);  // the popup closes and the cloud lifts
         cloudsAt.push_back(clouds());
         if (map->AllFindCount == 20) WholeMap("find_level_first_unlock");
       }

@@ -24,6 +24,7 @@
 #include "interface/ui_tips.h"
 #include "screens/find_ui_item.h"
 #include "screens/ui_game_play.h"
+#include "screens/ui_start_info.h"
 #include "tests/support/game_scene_scenario.h"
 
 namespace testing_support {
@@ -165,7 +166,11 @@ TEST_F(LevelScreenScenario, ACoinLevelAsksBeforeTheHomeButtonEndsIt) {
             engine::Format("<color=#5fc86a>0</color>/{0}", map->AllCoinCount));
   EXPECT_GT(screen->TimeGroup->alpha, 0.99f);
   EXPECT_LT(screen->ItemsGroup->alpha, 0.01f);
-  screen->StartLimitTime();  // as the start popup's closing does
+  // The rules popup holds the clock until the player presses start.
+  auto* rules = manager->CachedPanel<game::UIStartInfo>("StartInfoPanel");
+  ASSERT_TRUE(rules && rules->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(screen->IsShowLimitTime);
+  ASSERT_TRUE(ui.TapObject(rules->startBtn->gameObject()));
   Frames(70);
   Shot("level_screen_coin");
 

@@ -30,6 +30,7 @@
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
+#include "screens/ui_new_area.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -105,7 +106,8 @@ class GameSceneScenario : public WithStore<UiTest> {
     return menu && menu->CurGroup && menu->CurGroup->alpha > 0.99f;
   }
   Picture Shot(const char* name) { return testing_support::Shot(window, name); }
-  // The camera is brought over a map item, then a finger presses and lifts on its screen point.
+  // The camera is brought over a map item, then a finger presses and lifts on its screen
+  // point. A find that opens an area brings up the new-area popup, where the player stays.
   void TapItem(engine::GameObject* item) {
     game::CameraController* camera = game::CameraController::Instance();
     const engine::Vec3 at = item->transform()->position();
@@ -116,6 +118,12 @@ class GameSceneScenario : public WithStore<UiTest> {
     Frames(2);
     engine::InputDriver::Release(point);
     Frames(2);
+    if (auto* popup = manager->CachedPanel<game::UINewArea>("NewAreaPanel");
+        popup && popup->isShow) {
+      Frames(30);
+      ASSERT_TRUE(ui.TapObject(popup->closeBtn->gameObject()));
+      Frames(30);
+    }
   }
   // Item by item, quarter by quarter. Taps into a quarter still under its cloud hit the mask
   // and find nothing, until enough finds open it.
