@@ -447,7 +447,7 @@ void MenuController::ShowGetCoinEffect(engine::ParticleSystem* getCoinEffect) {
   engine::Transform* icon = coinIconTrans.Get();
   if (!getCoinEffect || !icon) return;
   if (UIEffectManager* fx = UIEffectManager::Instance())
-    getCoinEffect->transform()->SetPosition(fx->GetUIPosByUICamera(icon->position()));
+    getCoinEffect->transform()->SetLocalPosition(fx->GetUIPosByUICamera(icon->position()));
   getCoinEffect->main.duration = 0.8f;
   getCoinEffect->Play();
   engine::Tweens::Kill(icon);

@@ -1142,7 +1142,7 @@ void UIGamePlay::PlayCoinEffect(engine::ParticleSystem* ps, const engine::Animat
   // The burst at the coin icon, and both icons pulse to 0.8.
   if (!ps || !coinIconTrans) return;
   if (UIEffectManager* fx = UIEffectManager::Instance())
-    ps->transform()->SetPosition(fx->GetUIPosByUICamera(coinIconTrans->position()));
+    ps->transform()->SetLocalPosition(fx->GetUIPosByUICamera(coinIconTrans->position()));
   ps->main.duration = 0.8f;
   ps->Play();
   for (engine::Transform* icon : {coinIconTrans.Get(), coinIconTrans2.Get()}) {

@@ -21,6 +21,7 @@
 #include "foundation/time_util.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
+#include "interface/ui_effect_manager.h"
 #include "interface/ui_tips.h"
 #include "screens/find_ui_item.h"
 #include "screens/ui_game_play.h"
@@ -311,6 +312,24 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
   EXPECT_FALSE(shown(cell->countGroup));
   EXPECT_TRUE(shown(cell->completeGroup));
   Shot("level_screen_strip_first_name_found");
+}
+
+
+TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
+  Returning(2);
+  Boot();
+  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+  ASSERT_TRUE(level);
+  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  ASSERT_NE(screen, nullptr);
+  game::UIEffectManager* fx = game::UIEffectManager::Instance();
+  ASSERT_TRUE(fx && fx->getCoinEffect && fx->ParentRect && screen->coinIconTrans);
+  fx->ShowGetCoinEffect();
+  // The burst sits in the effect layer where the coin icon shows on screen.
+  const engine::Vec3 expected = fx->GetUIPosByUICamera(screen->coinIconTrans->position());
+  const engine::Vec3 at = fx->getCoinEffect->transform()->localPosition();
+  EXPECT_NEAR(at.x, expected.x, 1.0f);
+  EXPECT_NEAR(at.y, expected.y, 1.0f);
 }
 
 }  // namespace
