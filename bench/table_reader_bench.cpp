@@ -159,6 +159,8 @@ double Median(std::vector<double> v) {
 }
 
 constexpr const char* kFirstReadFlag = "--first-read-only";
+// Only this process's reads, each timed, for profiling the parse: "--reads N".
+constexpr const char* kReadsFlag = "--reads";
 
 }  // namespace
 
@@ -171,6 +173,17 @@ int main(int argc, char** argv) {
     size_t rows = 0;
     const double seconds = SecondsOfOneRead(rows);
     std::printf("first_read_rows_per_second=%.0f\n", static_cast<double>(rows) / seconds);
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == kReadsFlag) {
+    Table();
+    std::vector<double> seconds;
+    size_t rows = 0;
+    for (int i = 0, n = std::max(1, std::atoi(argv[2])); i < n; ++i)
+      seconds.push_back(SecondsOfOneRead(rows));
+    std::printf("first %.1f ms, median %.1f ms, best %.1f ms of %zu reads of %zu rows\n",
+                seconds[0] * 1e3, Median(seconds) * 1e3,
+                *std::min_element(seconds.begin(), seconds.end()) * 1e3, seconds.size(), rows);
     return 0;
   }
   benchmark::Initialize(&argc, argv);
