@@ -106,63 +106,102 @@ std::string_view CsvReader::ReadLine() {
 }
 
 namespace {
+
+// The bytes of interest in 64 bytes of text, one bit per byte: commas; stops (quotes,
+// backslashes, CR, LF), where the quick split must look closer; non-ASCII bytes.
+struct Block {
+  uint64_t commas, stops, high;
+};
+
 #if defined(__SSE2__)
-// The bytes of a 16-byte block that interrupt a cell's text: line ends, quotes, backslashes,
-// and non-ASCII bytes (their high bit is set).
-inline uint32_t StopMask(__m128i v) {
-  const __m128i hits = _mm_or_si128(
+inline uint64_t Bits16(__m128i mask) { return static_cast<uint32_t>(_mm_movemask_epi8(mask)); }
+
+inline void Scan16(const char* p, int at, Block& b) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+  const __m128i stops = _mm_or_si128(
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-  return static_cast<uint32_t>(_mm_movemask_epi8(hits) | _mm_movemask_epi8(v));
+  b.commas |= Bits16(_mm_cmpeq_epi8(v, _mm_set1_epi8(','))) << at;
+  b.stops |= Bits16(stops) << at;
+  b.high |= Bits16(v) << at;
+}
+
+inline Block ScanBlock(const char* p) {
+  Block b{0, 0, 0};
+  Scan16(p, 0, b);
+  Scan16(p, 16, b);
+  Scan16(p, 32, b);
+  Scan16(p, 48, b);
+  return b;
+}
+#else
+inline Block ScanBlock(const char* p) {
+  Block b{0, 0, 0};
+  for (int i = 0; i < 64; ++i) {
+    const uint64_t bit = uint64_t{1} << i;
+    switch (kByteClass[static_cast<unsigned char>(p[i])]) {
+      case ByteClass::Comma:
+        b.commas |= bit;
+        break;
+      case ByteClass::NonAscii:
+        b.high |= bit;
+        break;
+      case ByteClass::Plain:
+        break;
+      default:
+        b.stops |= bit;
+        break;
+    }
+  }
+  return b;
 }
 #endif
 
-// The next byte at or after p that ends or interrupts a quoted cell's text (a quote, a line
-// end, a backslash, a non-ASCII byte), or e.
-const char* NextInQuotes(const char* p, const char* e) {
-#if defined(__SSE2__)
-  while (e - p >= 16) {
-    const uint32_t mask = StopMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    if (mask != 0) return p + __builtin_ctz(mask);
-    p += 16;
-  }
-#endif
-  for (; p < e; ++p) {
-    const ByteClass kind = kByteClass[static_cast<unsigned char>(*p)];
-    if (kind != ByteClass::Plain && kind != ByteClass::Comma) return p;
-  }
-  return e;
+// The block at p; near the end of the text the bytes are copied out first (nothing is read
+// past e) and the end of the text stands as a stop after the last byte.
+inline Block ScanAt(const char* p, const char* e) {
+  if (e - p >= 64) return ScanBlock(p);
+  const size_t n = static_cast<size_t>(e - p);
+  char tail[64] = {};
+  std::memcpy(tail, p, n);
+  Block b = ScanBlock(tail);
+  const uint64_t inText = (uint64_t{1} << n) - 1;
+  b.commas &= inText;
+  b.high &= inText;
+  b.stops = (b.stops & inText) | (uint64_t{1} << n);
+  return b;
 }
-}  // namespace
 
-const char* CsvReader::NextOutsideQuotes(const char* p, const char* e, const char*& cellStart) {
+// The next quote, line end or backslash at or after p inside a quoted cell, or e; the first
+// non-ASCII byte before it is noted in firstHigh when none is noted yet.
+const char* NextInQuotes(const char* p, const char* e, const char*& firstHigh) {
 #if defined(__SSE2__)
-  // Commas are split off a whole block at a time; the first other byte of interest ends it.
-  const __m128i comma = _mm_set1_epi8(',');
   while (e - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const uint32_t stop = StopMask(v);
-    uint32_t commas = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
-    if (stop != 0) commas &= (1u << __builtin_ctz(stop)) - 1u;
-    while (commas != 0) {
-      const char* c = p + __builtin_ctz(commas);
-      cells_.emplace_back(cellStart, static_cast<size_t>(c - cellStart));
-      cellStart = c + 1;
-      commas &= commas - 1;
-    }
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+    const uint32_t stop = static_cast<uint32_t>(_mm_movemask_epi8(stops));
+    uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(v));
+    if (stop != 0) high &= (1u << __builtin_ctz(stop)) - 1u;
+    if (high != 0 && firstHigh == nullptr) firstHigh = p + __builtin_ctz(high);
     if (stop != 0) return p + __builtin_ctz(stop);
     p += 16;
   }
 #endif
   for (; p < e; ++p) {
     const ByteClass kind = kByteClass[static_cast<unsigned char>(*p)];
-    if (kind == ByteClass::Plain) continue;
-    if (kind != ByteClass::Comma) return p;
-    cells_.emplace_back(cellStart, static_cast<size_t>(p - cellStart));
-    cellStart = p + 1;
+    if (kind == ByteClass::NonAscii) {
+      if (firstHigh == nullptr) firstHigh = p;
+    } else if (kind != ByteClass::Plain && kind != ByteClass::Comma) {
+      return p;
+    }
   }
   return e;
 }
+
+}  // namespace
 
 bool CsvReader::Next() {
   if (ended_) return false;
@@ -172,93 +211,98 @@ bool CsvReader::Next() {
     ended_ = true;
     return false;
   }
-  cells_.clear();
+  count_ = 0;
   if (!carefulOnly_ && FastRecord()) return true;
 
   // An escape, invalid UTF-8, a record over several lines or text after a closing quote: the
   // line is read again the careful way.
-  cells_.clear();
+  count_ = 0;
   const std::string_view line = ReadLine();
   if (std::memchr(line.data(), '"', line.size()) != nullptr) return ParseQuoted(line);
   size_t start = 0;
   while (true) {
     const size_t comma = line.find(',', start);
     if (comma == std::string_view::npos) {
-      cells_.push_back(line.substr(start));
+      AddCell(line.substr(start));
       return true;
     }
-    cells_.push_back(line.substr(start, comma - start));
+    AddCell(line.substr(start, comma - start));
     start = comma + 1;
   }
 }
 
 bool CsvReader::FastRecord() {
   // Most records are one line of valid UTF-8 without escapes: their cells are viewed in place,
-  // and only a quoted cell with doubled quotes is copied (into the buffer).
-  const char* data = text_.data();
-  const char* p = data + pos_;
-  const char* e = data + text_.size();
+  // and only a quoted cell with doubled quotes is copied (into the buffer). Commas are split
+  // off a whole block at a time; the first stop ends the block's part that is split.
+  const char* const e = text_.data() + text_.size();
+  const char* p = text_.data() + pos_;
   const char* cellStart = p;
+  const char* firstHigh = nullptr;
   buf_.clear();
   spans_.clear();
   bufferedCells_.clear();
-  auto finish = [&](const char* next) {
-    pos_ = static_cast<size_t>(next - data);
-    for (size_t i = 0; i < bufferedCells_.size(); ++i) {
-      const auto& [begin, end] = spans_[i];
-      cells_[bufferedCells_[i]] = std::string_view(buf_.data() + begin, end - begin);
-    }
-    return true;
-  };
+  // The count stays local while cells are written: a write through the list could alias it.
+  size_t count = count_;
   while (true) {
-    const char* q = NextOutsideQuotes(p, e, cellStart);
-    if (q == e) {
-      cells_.emplace_back(cellStart, static_cast<size_t>(q - cellStart));
-      return finish(e);
+    const Block b = ScanAt(p, e);
+    const uint64_t beforeStop = b.stops != 0 ? (b.stops & (0 - b.stops)) - 1 : ~uint64_t{0};
+    const uint64_t high = b.high & beforeStop;
+    if (high != 0 && firstHigh == nullptr) firstHigh = p + __builtin_ctzll(high);
+    // Room for every comma of the block, the cell after them and a quoted cell.
+    if (cells_.size() < count + 66) GrowCells(count + 66);
+    std::string_view* const cells = cells_.data();
+    for (uint64_t commas = b.commas & beforeStop; commas != 0; commas &= commas - 1) {
+      const char* c = p + __builtin_ctzll(commas);
+      cells[count++] = std::string_view(cellStart, static_cast<size_t>(c - cellStart));
+      cellStart = c + 1;
     }
-    switch (kByteClass[static_cast<unsigned char>(*q)]) {
-      case ByteClass::LineEnd:
-        cells_.emplace_back(cellStart, static_cast<size_t>(q - cellStart));
-        return finish(q + 1);
-      case ByteClass::NonAscii: {
-        const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(q),
-                                          reinterpret_cast<const unsigned char*>(e));
-        if (len == 0) return false;
-        p = q + len;
-        continue;
-      }
-      default:
-        break;
+    if (b.stops == 0) {
+      p += 64;
+      continue;
+    }
+    const char* q = p + __builtin_ctzll(b.stops);
+    if (q == e || *q == '\r' || *q == '\n') {
+      cells[count++] = std::string_view(cellStart, static_cast<size_t>(q - cellStart));
+      count_ = count;
+      return FinishFast(q, q == e ? e : q + 1, firstHigh);
     }
     if (*q != '"') return false;  // an escape
     // A quoted section: the cell is its text (what came before the quote is dropped).
-    const char* after = QuotedCell(q + 1, e);
+    count_ = count;
+    const char* after = QuotedCell(q + 1, e, firstHigh);
+    count = count_;
     if (after == nullptr) return false;
-    if (after == e) return finish(e);
+    if (after == e) return FinishFast(e, e, firstHigh);
     if (*after == ',') {
       cellStart = p = after + 1;
       continue;
     }
-    if (*after == '\r' || *after == '\n') return finish(after + 1);
+    if (*after == '\r' || *after == '\n') return FinishFast(after, after + 1, firstHigh);
     return false;  // text after the closing quote
   }
 }
 
-const char* CsvReader::QuotedCell(const char* s, const char* e) {
+bool CsvReader::FinishFast(const char* lineEnd, const char* next, const char* firstHigh) {
+  if (firstHigh != nullptr &&
+      !ValidUtf8(std::string_view(firstHigh, static_cast<size_t>(lineEnd - firstHigh)))) {
+    return false;
+  }
+  pos_ = static_cast<size_t>(next - text_.data());
+  for (size_t i = 0; i < bufferedCells_.size(); ++i) {
+    const auto& [begin, end] = spans_[i];
+    cells_[bufferedCells_[i]] = std::string_view(buf_.data() + begin, end - begin);
+  }
+  return true;
+}
+
+const char* CsvReader::QuotedCell(const char* s, const char* e, const char*& firstHigh) {
   const char* start = s;
   size_t bufStart = 0;
   bool buffered = false;
   for (const char* x = s;;) {
-    x = NextInQuotes(x, e);
-    if (x == e) return nullptr;  // the text ends inside quotes
-    if (static_cast<unsigned char>(*x) >= 0x80) {
-      const size_t len = Utf8SequenceAt(reinterpret_cast<const unsigned char*>(x),
-                                        reinterpret_cast<const unsigned char*>(e));
-      if (len == 0) return nullptr;
-      x += len;
-      continue;
-    }
-    if (*x != '"') return nullptr;  // a line end inside quotes, or an escape
+    x = NextInQuotes(x, e, firstHigh);
+    if (x == e || *x != '"') return nullptr;  // the text or line ends inside quotes, an escape
     if (x + 1 < e && x[1] == '"') {
       if (!buffered) {
         buffered = true;
@@ -270,11 +314,11 @@ const char* CsvReader::QuotedCell(const char* s, const char* e) {
     }
     if (buffered) {
       buf_.append(start, static_cast<size_t>(x - start));
-      bufferedCells_.push_back(cells_.size());
+      bufferedCells_.push_back(count_);
       spans_.emplace_back(bufStart, buf_.size());
-      cells_.emplace_back();
+      cells_[count_++] = std::string_view();
     } else {
-      cells_.emplace_back(start, static_cast<size_t>(x - start));
+      cells_[count_++] = std::string_view(start, static_cast<size_t>(x - start));
     }
     return x + 1;
   }
@@ -285,7 +329,8 @@ bool CsvReader::ParseQuoted(std::string_view line) {
   buf_.clear();
   spans_.clear();
   auto finish = [this] {
-    for (const auto& [begin, end] : spans_) cells_.emplace_back(buf_.data() + begin, end - begin);
+    for (const auto& [begin, end] : spans_)
+      AddCell(std::string_view(buf_.data() + begin, end - begin));
     return true;
   };
   size_t i = 0;

@@ -12,6 +12,7 @@
 // - each line is decoded on its own; invalid UTF-8 becomes U+FFFD.
 // Tables are downloaded content: nothing here trusts the input.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,35 +32,43 @@ class CsvReader {
   bool Next();
 
   // A record always has at least one cell.
-  size_t CellCount() const { return cells_.size(); }
+  size_t CellCount() const { return count_; }
   std::string_view Cell(size_t index) const { return cells_[index]; }
   // Bytes of the text read so far.
   size_t Position() const { return pos_; }
 
  private:
-  // A one-line record of valid UTF-8 without escapes, split in place; false (nothing consumed)
-  // for any other record.
+  // A one-line record of valid UTF-8 without escapes, split in place 64 bytes at a time; false
+  // (nothing consumed) for any other record.
   bool FastRecord();
-  // Adds the cells that end before the next byte other than a comma that the quick way must
-  // look at (a line end, a quote, a backslash, a non-ASCII byte), and answers it (or e).
-  const char* NextOutsideQuotes(const char* p, const char* e, const char*& cellStart);
   // The quoted cell whose text starts at s: adds it and answers the byte after its closing
-  // quote, or none when the careful way must read the record.
-  const char* QuotedCell(const char* s, const char* e);
+  // quote, or none when the careful way must read the record. Notes the first non-ASCII byte.
+  const char* QuotedCell(const char* s, const char* e, const char*& firstHigh);
+  // Ends a quick record whose line ends at lineEnd and the next begins at next; false when the
+  // line's bytes from firstHigh on are not valid UTF-8.
+  bool FinishFast(const char* lineEnd, const char* next, const char* firstHigh);
   // The next raw line (terminator consumed), with escapes and invalid bytes fixed.
   std::string_view ReadLine();
   // A record with quotes: cells are built in the buffer.
   bool ParseQuoted(std::string_view line);
+  void AddCell(std::string_view cell) {
+    if (count_ == cells_.size()) GrowCells(count_ + 1);
+    cells_[count_++] = cell;
+  }
+  void GrowCells(size_t least) { cells_.resize(std::max(least, cells_.size() * 2)); }
   void EndCell(size_t start) { spans_.emplace_back(start, buf_.size()); }
 
   std::string_view text_;
   bool carefulOnly_ = false;
   size_t pos_ = 0;
   bool ended_ = false;
-  std::vector<std::string_view> cells_;  // into the text, the line copy or the buffer
+  // The record's cells are the first count_, into the text, the line copy or the buffer; the
+  // list only grows, so the quick way writes cells without a check each.
+  std::vector<std::string_view> cells_;
+  size_t count_ = 0;
   std::string buf_;
   std::vector<std::pair<size_t, size_t>> spans_;  // buffered cells: their bytes in buf_
-  std::vector<size_t> bufferedCells_;             // the fast way: which cells those are
+  std::vector<size_t> bufferedCells_;             // the quick way: which cells those are
   std::string lineScratch_;
 };
 

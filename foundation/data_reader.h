@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -157,6 +158,10 @@ class DataReader {
   template <class M>
   static void Convert(M& member, std::string_view cell, std::string_view fileName,
                       std::string_view field, std::string_view rowId);
+  // Convert, with the usual cells (texts into fresh fields, plain digits) taken the quick way.
+  template <class M>
+  static void Fill(M& member, std::string_view cell, std::string_view text,
+                   std::string_view fileName, std::string_view field, std::string_view rowId);
   static void LogDuplicateKey(std::string_view keyName, const std::string& typeName,
                               size_t position, std::string_view key);
 };
@@ -227,6 +232,24 @@ inline bool PlainDigits(std::string_view cell, int32_t& out) {
   return true;
 }
 
+// A cell's text into a fresh (empty) field: a text of at most 15 bytes whose next 15 bytes
+// lie in `within` and can be read moves in one fixed-size copy (every string's short buffer
+// holds 15), without a library call. False when the quick way does not apply.
+__attribute__((flatten)) inline bool AssignFreshText(std::string& member, std::string_view cell,
+                                                     std::string_view within) {
+  constexpr size_t kShort = 15;
+  const auto at = reinterpret_cast<std::uintptr_t>(cell.data()) -
+                  reinterpret_cast<std::uintptr_t>(within.data());
+  if (!member.empty() || cell.size() > kShort || within.size() < kShort ||
+      at > within.size() - kShort) {
+    return false;
+  }
+  member.resize(kShort);
+  std::memcpy(member.data(), cell.data(), kShort);
+  member.resize(cell.size());
+  return true;
+}
+
 template <class T>
 std::vector<std::string_view> FieldNamesOf() {
   std::vector<std::string_view> names;
@@ -257,12 +280,8 @@ template <class M>
 void DataReader::Convert(M& member, std::string_view cell, std::string_view fileName,
                          std::string_view field, std::string_view rowId) {
   if constexpr (std::is_same_v<M, std::string>) {
-    if (member.empty())
-      member.append(cell.data(), cell.size());  // a fresh row's field: the quicker way in
-    else
-      member.assign(cell);
+    member.assign(cell);
   } else if constexpr (std::is_same_v<M, int32_t>) {
-    if (data_reader_detail::PlainDigits(cell, member)) return;
     if (auto v = engine::TryParseInt32(cell)) {
       member = *v;
     } else {
@@ -295,6 +314,20 @@ void DataReader::Convert(M& member, std::string_view cell, std::string_view file
   } else {
     static_assert(!sizeof(M*), "a table column must be text, int32_t, float or an enumeration");
   }
+}
+
+template <class M>
+__attribute__((always_inline)) inline void DataReader::Fill(M& member, std::string_view cell,
+                                                            std::string_view text,
+                                                            std::string_view fileName,
+                                                            std::string_view field,
+                                                            std::string_view rowId) {
+  if constexpr (std::is_same_v<M, std::string>) {
+    if (data_reader_detail::AssignFreshText(member, cell, text)) return;
+  } else if constexpr (std::is_same_v<M, int32_t>) {
+    if (data_reader_detail::PlainDigits(cell, member)) return;
+  }
+  Convert(member, cell, fileName, field, rowId);
 }
 
 template <class T>
@@ -366,16 +399,19 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
     }
     T* row = arena->Emplace(expected);
     size_t f = 0;
-    auto fill = [&](std::string_view name, auto& member) {
+    // Inlined into the record's field list, so each field's conversion is known in place.
+    auto fill = [&](std::string_view name, auto& member) __attribute__((always_inline)) {
       const size_t c = cellOfField[f];
       if (c != 0 && c < cellCount) {
         const std::string_view cell = reader.Cell(c);
-        if (!cell.empty()) Convert(member, cell, fileName, name, rowId);
+        if (!cell.empty()) Fill(member, cell, text, fileName, name, rowId);
       }
-      for (const auto& [field, extra] : extraCells) {
-        if (field != f || extra >= cellCount) continue;
-        const std::string_view cell = reader.Cell(extra);
-        if (!cell.empty()) Convert(member, cell, fileName, name, rowId);
+      if (!extraCells.empty()) {
+        for (const auto& [field, extra] : extraCells) {
+          if (field != f || extra >= cellCount) continue;
+          const std::string_view cell = reader.Cell(extra);
+          if (!cell.empty()) Fill(member, cell, text, fileName, name, rowId);
+        }
       }
       ++f;
     };

@@ -1,6 +1,7 @@
 // libFuzzer target for the design tables: the line parser, the binding of cells to a row's
 // fields (numbers, enumerations, text), keyed and grouped loads, and the list, rectangle and
-// colour cells. Any text must read or be refused without a crash, a hang or a throw.
+// colour cells. Any text must read or be refused without a crash, a hang or a throw, and the
+// quick split must agree with the careful one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -41,10 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Console::SetStderrEnabled(false);  // refusals are answers here, not news
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  game::CsvReader reader(text);
-  while (reader.Next()) {
+  // The quick split must give exactly the careful one's records.
+  game::CsvReader reader(text), careful(text, true);
+  while (true) {
+    const bool more = reader.Next();
+    if (more != careful.Next()) __builtin_trap();
+    if (!more) break;
     if (reader.CellCount() == 0) __builtin_trap();  // a record has a cell always
-    for (size_t i = 0; i < reader.CellCount(); ++i) reader.Cell(i).size();
+    if (reader.CellCount() != careful.CellCount()) __builtin_trap();
+    for (size_t i = 0; i < reader.CellCount(); ++i)
+      if (reader.Cell(i) != careful.Cell(i)) __builtin_trap();
   }
 
   const std::optional<game::RowList<FuzzRow>> rows =

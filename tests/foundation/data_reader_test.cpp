@@ -156,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"LongQuotedThenStrayText",
                     "*,A,B\n*,\"xxxxxxxxxxxxxxxxxx\"yy,z",
                     {{"xxxxxxxxxxxxxxxxxxyy", "z", ""}}},
+        // Texts of 14 to 16 bytes around a string's short buffer, the last one ending the text.
+        DialectCase{"TextsAroundTheShortBuffer",
+                    "*,A,B,C\n*,fifteen bytes..,sixteen bytes...,fourteen bytes\n*,\"a\"\"b\",,"
+                    "fifteen bytes..",
+                    {{"fifteen bytes..", "sixteen bytes...", "fourteen bytes"},
+                     {"a\"b", "", "fifteen bytes.."}}},
         DialectCase{"NoHeader", "a,b\nc,d", {}}, DialectCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -171,15 +177,30 @@ std::vector<std::vector<std::string>> Records(std::string_view text, bool carefu
 
 // The quick way of splitting a record must agree with the careful way on any text: quotes,
 // doubled quotes, line ends inside quotes, escapes, stray text and broken UTF-8 anywhere,
-// over 16-byte block boundaries.
+// over the 16- and 64-byte block boundaries and near the end of the text.
 TEST(CsvReaderTest, QuickAndCarefulWaysAgreeOnRandomText) {
-  const std::vector<std::string> pieces = {"a",    "bcdefghij", ",",  ",",   "\"", "\"\"",
-                                           "\r\n", "\n",        "\r", "\\n", "\\", "\xC3\xA9",
-                                           "\xFF", "\xE2\x82",  " ",  "*"};
+  const std::vector<std::string> pieces = {"a",
+                                           "bcdefghij",
+                                           ",",
+                                           ",",
+                                           "\"",
+                                           "\"\"",
+                                           "\r\n",
+                                           "\n",
+                                           "\r",
+                                           "\\n",
+                                           "\\",
+                                           "\xC3\xA9",
+                                           "\xFF",
+                                           "\xE2\x82",
+                                           " ",
+                                           "*",
+                                           "a plain run of thirty bytes...",
+                                           "\"a quoted, longer cell \xE2\x82\xAC\","};
   std::mt19937 rng(20240611);
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
     std::string text;
-    const int count = static_cast<int>(rng() % 40);
+    const int count = static_cast<int>(rng() % 60);
     for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
     ASSERT_EQ(Records(text, false), Records(text, true)) << "text: " << text;
   }
