@@ -31,6 +31,7 @@
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
 #include "screens/ui_new_area.h"
+#include "tests/support/game_boot.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
@@ -49,14 +50,7 @@ class GameSceneScenario : public WithStore<UiTest> {
     WithStore::SetUp();
     ASSERT_TRUE(window.OpenOffscreen(kSceneW, kSceneH));
     host = std::make_shared<engine::ScriptedHost>();
-    host->SetAnswer("CheckNetworkAccess", 1);
-    engine::Host::Install(host);
-    game::FileUpdateHelper::versionUpdate = 2;
-    game::DataManager::ClearAllData();
-    game::DataManager::InitData(nullptr);
-    bool ready = false;
-    game::ResourcesManager::Instance()->InitInfo([&](bool) { ready = true; });
-    ASSERT_TRUE(Pump([&] { return ready; }, 600));
+    ASSERT_TRUE(StartUpDone(host, [this] { Frames(1); }));
   }
   void TearDown() override {
     engine::InputDriver::Clear();
@@ -92,10 +86,7 @@ class GameSceneScenario : public WithStore<UiTest> {
     }
     return done();
   }
-  bool CloudUp() const {
-    return cloud && cloud->gameObject()->activeInHierarchy() && cloud->CurGroup &&
-           cloud->CurGroup->alpha > 0;
-  }
+  bool CloudUp() const { return CloudShown(manager); }
   // In a level with its map loaded and the cloud gone.
   bool Playing() const {
     return director->CurrentGameState() == game::GameState::InGame &&
