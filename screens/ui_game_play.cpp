@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "content/sound_manager.h"
@@ -483,6 +484,7 @@ void UIGamePlay::InstallHooks(bool on) {
     hookOwner = nullptr;
     DirectorHooks::GamePlayStartPlay = nullptr;
     DirectorHooks::GamePlayTotalUsedTime = nullptr;
+    LevelController::LevelScreenUsedTime = nullptr;
     DirectorHooks::GamePlayUpdateCoinWithTime = nullptr;
     DirectorHooks::GamePlayResetInterAdTime = nullptr;
     DirectorHooks::GamePlayResetInterAdNew = nullptr;
@@ -509,6 +511,10 @@ void UIGamePlay::InstallHooks(bool on) {
     if (self) self->StartPlay();
   };
   DirectorHooks::GamePlayTotalUsedTime = [self] { return self ? self->TotalUsedTime() : 0.0f; };
+  LevelController::LevelScreenUsedTime = [self]() -> std::optional<float> {
+    if (!self) return std::nullopt;
+    return self->TotalUsedTime();
+  };
   DirectorHooks::GamePlayUpdateCoinWithTime = [self](int64_t a, int64_t b, float t, float d) {
     if (self) self->UpdateCoinWithTime(a, b, t, d);
   };

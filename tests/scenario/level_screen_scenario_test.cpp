@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "foundation/time_util.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
+#include "gameplay/level_controller.h"
 #include "interface/ui_effect_manager.h"
 #include "interface/ui_tips.h"
 #include "screens/find_ui_item.h"
@@ -314,7 +316,6 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
   Shot("level_screen_strip_first_name_found");
 }
 
-
 TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
   Returning(2);
   Boot();
@@ -330,6 +331,28 @@ TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
   const engine::Vec3 at = fx->getCoinEffect->transform()->localPosition();
   EXPECT_NEAR(at.x, expected.x, 1.0f);
   EXPECT_NEAR(at.y, expected.y, 1.0f);
+}
+
+TEST_F(LevelScreenScenario, TheLevelRecordTakesThePlayTimeTheScreenCounted) {
+  Returning(2);
+  DirectorHooks::ShowResult = [](const game::LevelData*, GameType) {};
+  Boot();
+  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+  ASSERT_TRUE(level);
+  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  ASSERT_NE(screen, nullptr);
+  Frames(120);
+  const auto& used = game::LevelController::LevelScreenUsedTime.get();
+  ASSERT_TRUE(used);
+  const std::optional<float> seconds = used();
+  ASSERT_TRUE(seconds);
+  EXPECT_GT(*seconds, 0.5f);
+  EXPECT_FLOAT_EQ(*seconds, screen->TotalUsedTime());
+  // Once the screen has closed, saves add no play time.
+  director->BackToHome(GameType::Find);
+  Frames(30);
+  const auto& after = game::LevelController::LevelScreenUsedTime.get();
+  EXPECT_TRUE(!after || !after());
 }
 
 }  // namespace
