@@ -17,6 +17,7 @@
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
 #include "screens/ui_new_area.h"
+#include "screens/ui_result.h"
 #include "screens/ui_reward_tips_pop.h"
 #include "screens/ui_start_gray_info.h"
 #include "screens/ui_start_info.h"
@@ -51,6 +52,8 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIStartGrayInfo>("UIStartGrayInfo");
   ComponentRegistry::Register<UINewArea>("UINewArea");
   LevelPopups::InstallHooks();
+  ComponentRegistry::Register<UIResult>("UIResult");
+  InstallResultHooks();
 }
 
 }  // namespace game

@@ -167,13 +167,13 @@ TEST_F(DirectorScenario, TheRatingPromptComesAtTheTwentyFifthFindAwayFromAnAd) {
 
 TEST_F(DirectorScenario, AFinishedLevelEndsOnceAndTheWayHomeShowsTheMenu) {
   int results = 0, bonus = 0;
+  DirectorHooks::DailyBonusShowUI = [&](std::function<void()>) { ++bonus; };
+  Boot();
   DirectorHooks::ShowResult = [&](const game::LevelData* level, GameType type) {
     ++results;
     EXPECT_EQ(type, GameType::Find);
     EXPECT_TRUE(level && level->ID == director->GetLevelID(1));
   };
-  DirectorHooks::DailyBonusShowUI = [&](std::function<void()>) { ++bonus; };
-  Boot();
   ASSERT_TRUE(Pump([&] { return Playing(); }));
   Frames(30);
   director->GameFinished(0);
@@ -199,8 +199,8 @@ TEST_F(DirectorScenario, AFinishedLevelEndsOnceAndTheWayHomeShowsTheMenu) {
 
 TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
   int results = 0;
-  DirectorHooks::ShowResult = [&](const game::LevelData*, GameType) { ++results; };
   Boot();
+  DirectorHooks::ShowResult = [&](const game::LevelData*, GameType) { ++results; };
   ASSERT_TRUE(Pump([&] { return Playing(); }));
   const int32_t total = map->AllCount;
   ASSERT_GT(total, 0);

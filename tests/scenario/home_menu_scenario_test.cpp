@@ -120,8 +120,8 @@ class HomeMenuScenario : public WithStore<UiTest> {
 
 TEST_F(HomeMenuScenario, TheMapListScrollsAndTheCurrentTileStartsItsLevel) {
   int results = 0;
-  game::DirectorHooks::ShowResult = [&](const game::LevelData*, GameType) { ++results; };
   Boot(3);
+  game::DirectorHooks::ShowResult = [&](const game::LevelData*, GameType) { ++results; };
   ASSERT_EQ(home->curHomePage, HomePage::Normal);
   EXPECT_FALSE(home->IsShowCat);
   EXPECT_EQ(game::GameDefine::MaxLevel, 6);

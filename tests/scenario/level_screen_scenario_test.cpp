@@ -59,11 +59,11 @@ class LevelScreenScenario : public GameSceneScenario {
 TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce) {
   Returning(2);
   int results = 0;
+  Boot();
   DirectorHooks::ShowResult = [&](const game::LevelData*, GameType type) {
     ++results;
     EXPECT_EQ(type, GameType::Find);
   };
-  Boot();
   auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
   ASSERT_TRUE(level);
   game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
@@ -152,11 +152,11 @@ TEST_F(LevelScreenScenario, TheBottomPanelFoldsAwayAndBackWithTheTopBars) {
 TEST_F(LevelScreenScenario, ACoinLevelAsksBeforeTheHomeButtonEndsIt) {
   Returning(3);
   int results = 0;
+  Boot();
   DirectorHooks::ShowResult = [&](const game::LevelData*, GameType type) {
     ++results;
     EXPECT_EQ(type, GameType::Coin);
   };
-  Boot();
   auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
   game::UIGamePlay* screen = Open([&] {
     director->curLevelData = level;
@@ -335,8 +335,8 @@ TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
 
 TEST_F(LevelScreenScenario, TheLevelRecordTakesThePlayTimeTheScreenCounted) {
   Returning(2);
-  DirectorHooks::ShowResult = [](const game::LevelData*, GameType) {};
   Boot();
+  DirectorHooks::ShowResult = [](const game::LevelData*, GameType) {};
   auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
   ASSERT_TRUE(level);
   game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
