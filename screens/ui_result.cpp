@@ -346,12 +346,28 @@ void UIResult::ShowCoin() {
   Report(MissionType::FinishCoin);
 }
 
-void UIResult::ShowChallenge() {
-  GameManager* gm = GameManager::Instance();
+void UIResult::PlaceBonusLayout() {
   Place(nextBtnTra, {0, -415, 0});
   Place(MidTra, {0, 220, 0});
   Show(LvGroup, false);
   SetNextLabel("400003", "Home");
+}
+
+void UIResult::OfferBonus(const char* configKey, const char* source) {
+  VideoAddCoin = ConfigInfo::GetInt(configKey, 40);
+  VideoSorceStr = source;
+  SetText(CoinText, engine::Format("x{0}", VideoAddCoin));
+  Show(CoinGroup, true);
+  PlayState(BtnAnimator, "ShowCoinAndVideo");
+  engine::Ref<UIResult> self(this);
+  Tools::StartDelayShow(this, kRevealDelay, [self] {
+    if (self) Show(self->NoThsGroup, true);
+  });
+}
+
+void UIResult::ShowChallenge() {
+  GameManager* gm = GameManager::Instance();
+  PlaceBonusLayout();
   if (!gm || !gm->curChallengeTypeData) {
     PVLog::LogError("Result: a Challenge level without its series; nothing recorded");
     return;
@@ -377,25 +393,14 @@ void UIResult::ShowChallenge() {
   SetText(InfoText, StrDictionary::GetDictionaryString(
                         "700008", "{0} Completed",
                         engine::Format("{0} - {1}", title, gm->curChallengeLevel + 1)));
-  VideoAddCoin = ConfigInfo::GetInt("ChallengeResultAddCoin", 40);
-  VideoSorceStr = "Cha_result";
-  SetText(CoinText, engine::Format("x{0}", VideoAddCoin));
-  Show(CoinGroup, true);
-  PlayState(BtnAnimator, "ShowCoinAndVideo");
-  engine::Ref<UIResult> self(this);
-  Tools::StartDelayShow(this, kRevealDelay, [self] {
-    if (self) Show(self->NoThsGroup, true);
-  });
+  OfferBonus("ChallengeResultAddCoin", "Cha_result");
   if (gm->curChallengeData) UpdateMapImage(gm->curChallengeData->MapPic());
   Report(MissionType::FinishChallenge);
 }
 
 void UIResult::ShowDaily() {
   GameManager* gm = GameManager::Instance();
-  Place(nextBtnTra, {0, -415, 0});
-  Place(MidTra, {0, 220, 0});
-  Show(LvGroup, false);
-  SetNextLabel("400003", "Home");
+  PlaceBonusLayout();
   if (!gm || !gm->curDailyData) {
     PVLog::LogError("Result: a Daily level without its calendar row; nothing recorded");
     return;
@@ -410,15 +415,7 @@ void UIResult::ShowDaily() {
           StrDictionary::GetDictionaryString(
               "700008", "{0} Completed",
               StrDictionary::GetDictionaryString(curDailyData->mTitle, curDailyData->mTitle)));
-  VideoAddCoin = ConfigInfo::GetInt("DailyResultAddCoin", 40);
-  VideoSorceStr = "Daily_result";
-  SetText(CoinText, engine::Format("x{0}", VideoAddCoin));
-  Show(CoinGroup, true);
-  PlayState(BtnAnimator, "ShowCoinAndVideo");
-  engine::Ref<UIResult> self(this);
-  Tools::StartDelayShow(this, kRevealDelay, [self] {
-    if (self) Show(self->NoThsGroup, true);
-  });
+  OfferBonus("DailyResultAddCoin", "Daily_result");
   UpdateMapImage(curDailyData->MapPic());
   if (FirebaseManager* fb = Analytics()) fb->RecordOtherLevelComplete(GameType::Daily, false);
   if (gm->IsToday) Report(MissionType::FinishDaily);
@@ -464,12 +461,16 @@ void UIResult::OnClickSliderVideoBtn() {
   if (!CanClick || paid_) return;
   if (curVideoSlider) curVideoSlider->StopAnima();
   Sound(&SoundManager::PlayButtonSound);
+  AskVideo(&UIResult::DoubleSliderVideoFinish);
+}
+
+void UIResult::AskVideo(void (UIResult::*answer)(bool)) {
   engine::Ref<UIResult> self(this);
   videoPending_ = true;
   if (Platform* platform = Platform::Instance()) {
-    platform->OnVideoAdsFinished = [self](bool finished) {
+    platform->OnVideoAdsFinished = [self, answer](bool finished) {
       if (self) {
-        self->DoubleSliderVideoFinish(finished);
+        (self.Get()->*answer)(finished);
         return;
       }
       PVLog::LogWarning("Result: a video answer for a closed result pays nothing");
@@ -478,6 +479,16 @@ void UIResult::OnClickSliderVideoBtn() {
   }
   if (FirebaseManager* fb = Analytics()) fb->RecordVideoAd(VideoSorceStr, 1);
   if (GameManager* gm = GameManager::Instance()) gm->ShowVideoAd(nullptr);
+}
+
+void UIResult::UnpaidAnswer(bool finished) {
+  if (finished) {
+    PVLog::LogWarning("Result: a late or second video answer pays nothing");
+    return;
+  }
+  // Skipped: the offers are back, unless the reward was taken meanwhile.
+  if (!paid_) CanClick = true;
+  if (FirebaseManager* fb = Analytics()) fb->RecordVideoAd(VideoSorceStr, 3);
 }
 
 bool UIResult::TakeVideoAnswer() {
@@ -505,11 +516,8 @@ void UIResult::DoubleSliderVideoFinish(bool finished) {
       Show(self->CoinGroup, false);
     });
     if (fb) fb->RecordVideoAd(VideoSorceStr, 2);
-  } else if (finished) {
-    PVLog::LogWarning("Result: a late or second video answer pays nothing");
   } else {
-    if (!paid_) CanClick = true;
-    if (fb) fb->RecordVideoAd(VideoSorceStr, 3);
+    UnpaidAnswer(finished);
   }
   if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
 }
@@ -574,20 +582,7 @@ void UIResult::PayCoins(int32_t count, const std::string& source, std::function<
 void UIResult::OnClickVideoBtn() {
   if (!CanClick || paid_) return;
   Sound(&SoundManager::PlayButtonSound);
-  engine::Ref<UIResult> self(this);
-  videoPending_ = true;
-  if (Platform* platform = Platform::Instance()) {
-    platform->OnVideoAdsFinished = [self](bool finished) {
-      if (self) {
-        self->DoubleVideoFinish(finished);
-        return;
-      }
-      PVLog::LogWarning("Result: a video answer for a closed result pays nothing");
-      if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
-    };
-  }
-  if (FirebaseManager* fb = Analytics()) fb->RecordVideoAd(VideoSorceStr, 1);
-  if (GameManager* gm = GameManager::Instance()) gm->ShowVideoAd(nullptr);
+  AskVideo(&UIResult::DoubleVideoFinish);
 }
 
 void UIResult::DoubleVideoFinish(bool finished) {
@@ -607,11 +602,8 @@ void UIResult::DoubleVideoFinish(bool finished) {
       self->CanClick = true;
     });
     if (fb) fb->RecordVideoAd(VideoSorceStr, 2);
-  } else if (finished) {
-    PVLog::LogWarning("Result: a late or second video answer pays nothing");
   } else {
-    if (!paid_) CanClick = true;
-    if (fb) fb->RecordVideoAd(VideoSorceStr, 3);
+    UnpaidAnswer(finished);
   }
   if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
 }

@@ -173,6 +173,9 @@ class UIResult : public UIBase {
   void ShowChallenge();
   void ShowDaily();
   void InitSliderReward();
+  // The Challenge and Daily layout, and their video bonus with its no-thanks 2.6 s later.
+  void PlaceBonusLayout();
+  void OfferBonus(const char* configKey, const char* source);
   void UpdateSliderPos();
   void SetTitle();
   void SetNextLabel(const std::string& key, const std::string& fallback);
@@ -187,8 +190,13 @@ class UIResult : public UIBase {
   void ToNextStep();
   // Pays one coin entry through the director; the caller has taken the reward (paid_).
   void PayCoins(int32_t count, const std::string& source, std::function<void()> onLanded);
+  // Asks the director for a rewarded video whose answer goes to `answer` while the window
+  // lives.
+  void AskVideo(void (UIResult::*answer)(bool));
   // A video answer arrived: true when this opening may still pay for it.
   bool TakeVideoAnswer();
+  // An answer that pays nothing: a skip gives the offers back; a late finish is only logged.
+  void UnpaidAnswer(bool finished);
   // The leave paths; each closes the window.
   void GoHome(bool interstitial);
   void GoNext(bool interstitial);
