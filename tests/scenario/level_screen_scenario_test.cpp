@@ -302,18 +302,24 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
   ASSERT_NE(cell, nullptr);
   const std::string first = cell->curItemName;
   ASSERT_EQ(static_cast<int32_t>(copies.size()), cell->targetCount);
-  for (size_t i = 0; i < copies.size(); ++i) {
+  for (size_t i = 0; i + 1 < copies.size(); ++i) {
     TapItem(copies[i]);
     Frames(60);
     ASSERT_EQ(cell->curItemName, first);
-    if (i + 1 < copies.size())
-      EXPECT_EQ(cell->countLabel->text(),
-                std::to_string(i + 1) + "/" + std::to_string(cell->targetCount));
+    EXPECT_EQ(cell->countLabel->text(),
+              std::to_string(i + 1) + "/" + std::to_string(cell->targetCount));
   }
-  EXPECT_EQ(cell->findCount, cell->targetCount);
-  EXPECT_FALSE(shown(cell->countGroup));
-  EXPECT_TRUE(shown(cell->completeGroup));
+  // The last copy lands: the spare cell carries the name out with its found mark.
+  TapItem(copies.back());
+  Frames(56);
+  EXPECT_EQ(spare->curItemName, first);
+  EXPECT_TRUE(spare->IsFly());
+  EXPECT_TRUE(shown(spare->curGroup));
+  EXPECT_TRUE(shown(spare->completeGroup));
   Shot("level_screen_strip_first_name_found");
+  Frames(60);
+  EXPECT_FALSE(spare->IsFly());
+  EXPECT_EQ(screen->finishedItemNameList->back(), first);
 }
 
 TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
