@@ -231,7 +231,8 @@ void UIGamePlay::ShowUI() {
 
   // 10.
   MissionController::OnMissionComplete().RemoveListener(missionListener_);
-  missionListener_ = MissionController::OnMissionComplete().AddListener([this] { OnMissionTips(); });
+  missionListener_ =
+      MissionController::OnMissionComplete().AddListener([this] { OnMissionTips(); });
 
   // 11-12.
   Group(HomeGroup.Get(), mode != GameType::LimitMission);
@@ -317,8 +318,8 @@ void UIGamePlay::ShowUI() {
   }
 
   // 14-16.
-  if (FindUIItem* spare = FinishedItem ? FinishedItem->gameObject()->GetComponent<FindUIItem>()
-                                       : nullptr)
+  if (FindUIItem* spare =
+          FinishedItem ? FinishedItem->gameObject()->GetComponent<FindUIItem>() : nullptr)
     spare->InitHide();
   UpdateAllCount();
   InitStrip();

@@ -154,8 +154,7 @@ class UIGamePlay : public UIBase {
   void HideSelectInfo();
   // Scrolls so the name's cell shows; OnMoveFinsh runs after the 0.26 s scroll (at once with
   // isdir).
-  void MoveToSelectItem(const std::string& itemname, std::function<void()> OnMoveFinsh,
-                        bool isdir);
+  void MoveToSelectItem(const std::string& itemname, std::function<void()> OnMoveFinsh, bool isdir);
   // Back to the first entry; the wait in seconds (0 when it was already within a cell).
   float MoveToZeroItem(bool isdir);
   // World position of the picture of the cell that shows the name (the strip when none does).
@@ -261,8 +260,8 @@ class UIGamePlay : public UIBase {
   engine::Ref<UIWrapController> curItemWrap;
   // Side widgets and sub-components whose classes other pieces build: their roots in the
   // template, driven through Parts until then.
-  engine::Ref<engine::RectTransform> FinishedItem, curBoxItem, curMissionItem,
-      curLimitMissionItem, curTutorial;
+  engine::Ref<engine::RectTransform> FinishedItem, curBoxItem, curMissionItem, curLimitMissionItem,
+      curTutorial;
   engine::Ref<CompassTool> compassTool;
   engine::Ref<ToolsVideoItem> curToolVideoItem;
   std::vector<engine::Ref<engine::GameObject>> MatchItems, levelItems;

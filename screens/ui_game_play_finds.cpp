@@ -113,7 +113,8 @@ void UIGamePlay::ShowFoundBubble(const std::string& itemName, engine::Vec3 p) {
     ItemInfoImage->SetSprite(sp);
     ItemInfoImage->SetEnabled(sp != nullptr);  // no picture draws nothing, not a white square
     ItemInfoImage->SetPreserveAspect(true);
-    if (auto* rt = ItemInfoImage->rectTransform()) rt->SetSizeDelta(FindUIItem::PictureBox(sp.get()));
+    if (auto* rt = ItemInfoImage->rectTransform())
+      rt->SetSizeDelta(FindUIItem::PictureBox(sp.get()));
   }
   int32_t target = map ? map->GetItemTargetCount(itemName) : 0;
   int32_t found = map ? map->GetItemFindCount(itemName) : 0;
@@ -170,7 +171,8 @@ void UIGamePlay::ShowFindInfo(Item* curitem, SpecialItem* curspecialitem,
       UpdateTypeFindInfo(itemName, 2);
       const engine::Vec3 end = FlyTarget(itemName, toBox);
       if (fx && matchitem)
-        if (FlyItem* partner = fx->ShowItemScale(sp, InterfacePosOfWorld(matchitem->GetPos()), false))
+        if (FlyItem* partner =
+                fx->ShowItemScale(sp, InterfacePosOfWorld(matchitem->GetPos()), false))
           partner->PlayFly(end, nullptr);
       engine::Ref<FlyItem> fly(fx ? fx->ShowItemScale(sp, p, false) : nullptr);
       auto land = [self, itemName] {
@@ -272,22 +274,20 @@ void UIGamePlay::ShowFindInfo(Item* curitem, SpecialItem* curspecialitem,
   AfterFind();
 }
 
-void UIGamePlay::LandFind(const std::string& itemName, const std::string& boxKey,
-                          bool matchMode) {
+void UIGamePlay::LandFind(const std::string& itemName, const std::string& boxKey, bool matchMode) {
   if (SoundManager* s = Sound()) s->PlayFlyCollectSound();
   // In Find the new-area popup opens the claim itself when it closes.
   const bool claimWaits = mode == GameType::Find && NewAreaShowing();
   if (!boxRewardItemName.empty() && boxRewardItemName == boxKey && !claimWaits) CheckBoxReward();
   UpdateAllCount();
   MapController* map = MapController::Instance();
-  const bool complete =
-      map && map->GetItemFindCount(itemName) >= map->GetItemTargetCount(itemName);
+  const bool complete = map && map->GetItemFindCount(itemName) >= map->GetItemTargetCount(itemName);
   if (matchMode) {
     // The pair is found: its half-selected mark goes.
     if (map) curSelectnames = map->SelectItemNames;
     FindUIItem* cell = GetUIitemByName(itemName);
-    if (cell && std::find(curSelectnames.begin(), curSelectnames.end(), itemName) ==
-                    curSelectnames.end())
+    if (cell &&
+        std::find(curSelectnames.begin(), curSelectnames.end(), itemName) == curSelectnames.end())
       cell->HideMatchInfo(itemName);
     if (complete)
       ShowFinishedItem(cell, itemName);
@@ -299,18 +299,19 @@ void UIGamePlay::LandFind(const std::string& itemName, const std::string& boxKey
   if (complete) ShowFinishedItem(cell, itemName);
 }
 
-void UIGamePlay::ShowFindCoinInfo(Item* curitem, const std::string& itemName, GameType,
-                                  bool) {
+void UIGamePlay::ShowFindCoinInfo(Item* curitem, const std::string& itemName, GameType, bool) {
   MapController* map = MapController::Instance();
   UIEffectManager* fx = UIEffectManager::Instance();
   IsShowSelectInfo = true;
-  if (ItemInfoNameText) ItemInfoNameText->SetText(StrDictionary::GetDictionaryString("500004", "Coin"));
+  if (ItemInfoNameText)
+    ItemInfoNameText->SetText(StrDictionary::GetDictionaryString("500004", "Coin"));
   engine::SpritePtr sp = map ? map->GetItemSprite(itemName) : nullptr;
   if (ItemInfoImage) {
     ItemInfoImage->SetSprite(sp);
     ItemInfoImage->SetEnabled(sp != nullptr);
     ItemInfoImage->SetPreserveAspect(true);
-    if (auto* rt = ItemInfoImage->rectTransform()) rt->SetSizeDelta(FindUIItem::PictureBox(sp.get()));
+    if (auto* rt = ItemInfoImage->rectTransform())
+      rt->SetSizeDelta(FindUIItem::PictureBox(sp.get()));
   }
   const int32_t found = map ? map->AllFindCount : 0, all = map ? map->AllCount : 0;
   const bool remaining = found < all;
@@ -426,7 +427,8 @@ void UIGamePlay::ShowLimitMissionInfo(Item*, const std::string&) {
   LimitMissionController* limit = LimitMissionController::Instance();
   const int32_t id = gm && gm->curLevelData ? gm->curLevelData->ID : 0;
   if (auto mission = limit ? limit->GetMissionData(id) : nullptr) {
-    if (auto* f = Part(Parts->LimitMissionShowItem, "limit-mission button")) (*f)(mission->Group, true);
+    if (auto* f = Part(Parts->LimitMissionShowItem, "limit-mission button"))
+      (*f)(mission->Group, true);
     if (auto* f = Part(Parts->LimitMissionShowUI, "limit-mission popup")) (*f)(mission);
   } else {
     PVLog::LogWarning("Limit-mission trigger found on level " + std::to_string(id) +
@@ -551,9 +553,8 @@ engine::Vec3 UIGamePlay::GetItemUIPos(const std::string& itemname) const {
 }
 
 engine::Vec3 UIGamePlay::StripToParentOf(engine::Transform* t, engine::Vec3 stripLocal) const {
-  engine::Transform* content = curItemWrap && curItemWrap->AreaRect
-                                   ? curItemWrap->AreaRect->transform()
-                                   : nullptr;
+  engine::Transform* content =
+      curItemWrap && curItemWrap->AreaRect ? curItemWrap->AreaRect->transform() : nullptr;
   if (!t || !content || !t->parent()) return stripLocal;
   return t->parent()->InverseTransformPoint(content->TransformPoint(stripLocal));
 }
@@ -600,7 +601,8 @@ void UIGamePlay::ShowFinishedItem(FindUIItem* uiitem, const std::string& itemnam
   }
   moveName();
   uiitem->InitHide();
-  FindUIItem* spare = FinishedItem ? FinishedItem->gameObject()->GetComponent<FindUIItem>() : nullptr;
+  FindUIItem* spare =
+      FinishedItem ? FinishedItem->gameObject()->GetComponent<FindUIItem>() : nullptr;
   if (!spare) {
     refreshItems();
     return;
@@ -728,7 +730,8 @@ void UIGamePlay::MoveToSelectItem(const std::string& itemname, std::function<voi
     const auto v = static_cast<int32_t>(view / curItemWrap->ItemSize);
     const int32_t h = std::max(2, v / 2 - 1);
     int32_t target = 0;
-    if (AllItemNameCount > v && a >= h) target = (a < AllItemNameCount - h ? a : AllItemNameCount) - h;
+    if (AllItemNameCount > v && a >= h)
+      target = (a < AllItemNameCount - h ? a : AllItemNameCount) - h;
     curItemWrap->MoveToPos(target, isdir ? 0 : kPopTime, true, nullptr);
   }
   if (!OnMoveFinsh) return;
@@ -765,13 +768,15 @@ void UIGamePlay::ShowSelectName(FindUIItem* uiitem) {
   isShowName = true;
   ShowNameItemTra = uiitem->transform();
   engine::Transform* bubble = itemNameGroup->transform();
-  NameItempos = bubble->parent() ? bubble->parent()->InverseTransformPoint(uiitem->transform()->position())
-                                 : uiitem->transform()->position();
+  NameItempos = bubble->parent()
+                    ? bubble->parent()->InverseTransformPoint(uiitem->transform()->position())
+                    : uiitem->transform()->position();
   if (itemNameText) itemNameText->SetText(ItemDisplayName(uiitem->curItemName));
   if (itemNameBgTra) {
     // The background follows the text; on the first entry a wide one is kept on screen.
     const engine::Vec2 size = itemNameBgTra->sizeDelta();
-    const float width = itemNameText ? std::max(120.0f, itemNameText->preferredWidth() + 60) : size.x;
+    const float width =
+        itemNameText ? std::max(120.0f, itemNameText->preferredWidth() + 60) : size.x;
     itemNameBgTra->SetSizeDelta({width, size.y});
     const float shift = uiitem->RealIndex == 0 && width > 180 ? (width - 180) / 2 : 0;
     const engine::Vec2 at = itemNameBgTra->anchoredPosition();
@@ -788,8 +793,9 @@ void UIGamePlay::ShowSelectName(FindUIItem* uiitem) {
 void UIGamePlay::UpdateNamePos() {
   if (!isShowName || !ShowNameItemTra || !itemNameGroup) return;
   engine::Transform* bubble = itemNameGroup->transform();
-  NameItempos = bubble->parent() ? bubble->parent()->InverseTransformPoint(ShowNameItemTra->position())
-                                 : ShowNameItemTra->position();
+  NameItempos = bubble->parent()
+                    ? bubble->parent()->InverseTransformPoint(ShowNameItemTra->position())
+                    : ShowNameItemTra->position();
   bubble->SetLocalPosition(NameItempos + engine::Vec3{0, kBubbleRaise, 0});
 }
 

@@ -151,8 +151,9 @@ void UIGamePlay::BuyTool(ToolType tool) {
 void UIGamePlay::FlyToolToButton(ToolType tool, std::function<void()> landed) {
   UIEffectManager* fx = UIEffectManager::Instance();
   engine::Transform* button = tool == ToolType::Compass ? compassTra.Get() : magniTra.Get();
-  FlyItem* icon = !fx ? nullptr : tool == ToolType::Compass ? fx->compassItem.Get()
-                                                            : fx->maginifierItem.Get();
+  FlyItem* icon = !fx                         ? nullptr
+                  : tool == ToolType::Compass ? fx->compassItem.Get()
+                                              : fx->maginifierItem.Get();
   // Without the icon or its button nothing would call back: land at once.
   if (!icon || !button) return landed();
   fx->ShowCollectTools(tool, button->position(), std::move(landed), {0, 200, 0});

@@ -152,11 +152,11 @@ TEST_F(LevelFindsScenario, EachFindFliesToItsCellAndCountsOnlyWhenItLands) {
   EXPECT_EQ(map->GetItemFindCount(name), 1);
   EXPECT_EQ(cell->countLabel->text(), engine::Format("0/{0}", target));
   EXPECT_EQ(screen->CountLabel->text().find("<color=#933b69>0</color>"), 0u);
-  Frames(20);  // past the 0.26 s pop-up: in flight
+  Frames(34);  // past the 0.26 s pop-up: in flight
   EXPECT_TRUE(AnyItemFlying());
   EXPECT_EQ(cell->countLabel->text(), engine::Format("0/{0}", target));
   Shot("level_finds_flight");
-  Frames(40);  // landed
+  Frames(26);  // landed
   EXPECT_FALSE(AnyItemFlying());
   EXPECT_EQ(screen->CountLabel->text().find("<color=#933b69>1</color>"), 0u);
   if (target > 1) EXPECT_EQ(cell->countLabel->text(), engine::Format("1/{0}", target));
@@ -287,8 +287,8 @@ TEST_F(LevelFindsScenario, AToolBoughtWithCoinsWhenNoneIsLeftFliesInAndIsUsed) {
     engine::Button* button;
     const char* title;
   };
-  for (const Tool& tool : {Tool{screen->MagnifierBtn.Get(), "Magnifier"},
-                           Tool{screen->CompassBtn.Get(), "Compass"}}) {
+  for (const Tool& tool :
+       {Tool{screen->MagnifierBtn.Get(), "Magnifier"}, Tool{screen->CompassBtn.Get(), "Compass"}}) {
     const int64_t coins = UserInfor::Coin();
     ASSERT_TRUE(TapButton(tool.button));
     auto* buy = manager->CachedPanel<game::UIBuyTool>("BuyToolPanel");
@@ -321,6 +321,8 @@ TEST_F(LevelFindsScenario, AToolBoughtWithCoinsWhenNoneIsLeftFliesInAndIsUsed) {
   Frames(62);
   EXPECT_EQ(screen->compassTimeText->text(), "13s");
   Shot("level_finds_compass");
+  // The widget shows, whether or not the camera was already over its target.
+  EXPECT_NEAR(screen->compassTool->transform()->localScale().x, 1, 0.01f);
   Frames(60 * 14);  // the compass ends and gives its place back to the count
   EXPECT_FALSE(map->isShowCompass);
   EXPECT_FALSE(Shown(screen->compassTimeGroup));
@@ -431,8 +433,7 @@ TEST_F(LevelFindsScenario, QuickCatFindsMakeACombo) {
   const std::string name = map->SortItemNameList.empty() ? "cat" : map->SortItemNameList[0];
   for (const Step& s : steps) {
     screen->ComboTime += s.wait;
-    EXPECT_EQ(screen->ShowFindCatInfo(nullptr, name, GameType::FindCat, false), s.combo)
-        << s.wait;
+    EXPECT_EQ(screen->ShowFindCatInfo(nullptr, name, GameType::FindCat, false), s.combo) << s.wait;
     EXPECT_EQ(screen->ComboCounter, s.counter);
   }
   EXPECT_EQ(screen->ComboText->text(), "x3");
