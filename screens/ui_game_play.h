@@ -456,6 +456,9 @@ class UIGamePlay : public UIBase {
   std::string ItemDisplayName(const std::string& itemName) const;
   engine::Vec3 InterfacePosOfWorld(engine::Vec3 mapWorld) const;
   engine::Vec3 FlyTarget(const std::string& itemName, bool toBox) const;
+  // After the pop-up the find counts and its icon flies to the strip; the counters follow
+  // its landing.
+  void FlyAndCount(FlyItem* icon, const std::string& itemName);
   void AfterFind();
   void ShowSelectName(FindUIItem* uiitem);
   void UpdateNamePos();

@@ -132,6 +132,22 @@ void UIGamePlay::ShowFoundBubble(const std::string& itemName, engine::Vec3 p) {
   Play(ItemInfoAnimator.Get(), "Show");
 }
 
+void UIGamePlay::FlyAndCount(FlyItem* icon, const std::string& itemName) {
+  engine::Ref<FlyItem> fly(icon);
+  engine::Ref<UIGamePlay> self(this);
+  Tools::StartDelayShow(this, kPopTime, [self, itemName, fly] {
+    if (!self) return;
+    self->UpdateTypeFindInfo(itemName, 1);
+    auto land = [self] {
+      if (self) self->UpdateAllCount();
+    };
+    if (fly)
+      fly->PlayFly(self->FlyTarget(itemName, false), land);
+    else
+      land();
+  });
+}
+
 void UIGamePlay::AfterFind() {
   StopShowToolTips();
   CalShowToolVideoTime = 0;
@@ -244,18 +260,7 @@ void UIGamePlay::ShowFindInfo(Item* curitem, SpecialItem* curspecialitem,
           self->UpdateAllCount();
         });
       } else {
-        engine::Ref<FlyItem> fly(fx ? fx->ShowCoinItemScale(sp, p, false) : nullptr);
-        Tools::StartDelayShow(this, kPopTime, [self, itemName, fly] {
-          if (!self) return;
-          self->UpdateTypeFindInfo(itemName, 1);
-          auto land = [self] {
-            if (self) self->UpdateAllCount();
-          };
-          if (fly)
-            fly->PlayFly(self->FlyTarget(itemName, false), land);
-          else
-            land();
-        });
+        FlyAndCount(fx ? fx->ShowCoinItemScale(sp, p, false) : nullptr, itemName);
       }
       break;
     }
@@ -325,19 +330,7 @@ void UIGamePlay::ShowFindCoinInfo(Item* curitem, const std::string& itemName, Ga
       InterfacePosOfWorld(curitem ? curitem->transform()->position() : engine::Vec3{});
   if (ItemInfoAnimator) PlaceAtEffectPoint(ItemInfoAnimator->transform(), p);
   Play(ItemInfoAnimator.Get(), "Show");
-  engine::Ref<FlyItem> fly(fx ? fx->ShowCoinItemScale(sp, p, true) : nullptr);
-  engine::Ref<UIGamePlay> self(this);
-  Tools::StartDelayShow(this, kPopTime, [self, itemName, fly] {
-    if (!self) return;
-    self->UpdateTypeFindInfo(itemName, 1);
-    auto land = [self] {
-      if (self) self->UpdateAllCount();
-    };
-    if (fly)
-      fly->PlayFly(self->FlyTarget(itemName, false), land);
-    else
-      land();
-  });
+  FlyAndCount(fx ? fx->ShowCoinItemScale(sp, p, true) : nullptr, itemName);
   AfterFind();
 }
 

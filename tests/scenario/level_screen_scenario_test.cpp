@@ -93,6 +93,7 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
       TapItem(ref.Get());
       const int32_t found = map->AllFindCount;
       if (found == before || found >= total) continue;
+      Frames(54);  // the find's flight lands in the strip
       // The counter shows the map's count against the next threshold, as the player sees it.
       const int32_t target = game::GameDefine::GetTargetCount(found, total);
       EXPECT_EQ(screen->CountLabel->text(),
@@ -107,8 +108,8 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
   EXPECT_EQ(seen,
             (std::vector<std::string>{"<color=#933b69>1</color>/20", "<color=#933b69>20</color>/50",
                                       "<color=#933b69>50</color>/100"}));
-  // The last find ends the level through the director, once; the clocks stay stopped.
-  Frames(2);
+  // The last find ends the level through the director once it lands; the clocks stay stopped.
+  Frames(60);
   EXPECT_EQ(results, 1);
   EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
   EXPECT_EQ(screen->CountLabel->text(), engine::Format("<color=#933b69>{0}</color>/{0}", total));
