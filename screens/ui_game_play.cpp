@@ -40,6 +40,7 @@
 #include "menu/ui_setting.h"
 #include "screens/find_ui_item.h"
 #include "screens/level_panels.h"
+#include "screens/level_popups.h"
 #include "screens/level_screen_part.h"
 
 namespace game {
@@ -489,6 +490,7 @@ void UIGamePlay::InstallHooks(bool on) {
     CameraController::ShowMissHook = nullptr;
     SelectCircleItem::StopMatchItemAnima = nullptr;
     DirectorHooks::GamePlayCollectTools = nullptr;
+    LevelPopups::CheckBoxReward = nullptr;
     GamePlayCalls::UseAddTimeTool = nullptr;
     GamePlayCalls::AddLife = nullptr;
     GamePlayCalls::SetLifeOutState = nullptr;
@@ -584,6 +586,9 @@ void UIGamePlay::InstallHooks(bool on) {
   };
   DirectorHooks::GamePlayCollectTools = [self](ToolType tool) {
     if (self) self->CollectTools(tool);
+  };
+  LevelPopups::CheckBoxReward = [self] {
+    if (self) self->CheckBoxReward();
   };
   GamePlayCalls::UseAddTimeTool = [self](engine::Vec3 at) {
     if (self) self->UseAddTimeTool(at);
