@@ -7,7 +7,6 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
-#include "screens/ui_game_play.h"
 
 namespace game {
 
@@ -41,28 +40,7 @@ float RootHeight() {
   return 1920;
 }
 
-// The compass that answers the level screen's parts.
-engine::Resettable<engine::Ref<CompassTool>> installed;
-
 }  // namespace
-
-void CompassTool::Awake() {
-  engine::Ref<CompassTool> self(this);
-  installed.get() = self;
-  UIGamePlay::Parts->CompassSetPause = [self](bool paused) {
-    if (self) self->SetPause(paused);
-  };
-  UIGamePlay::Parts->StopCompass = [self](bool direct) {
-    if (self) self->Hide(direct);
-  };
-}
-
-void CompassTool::OnDestroy() {
-  if (installed.get().Get() != this) return;
-  installed.get() = nullptr;
-  UIGamePlay::Parts->CompassSetPause = nullptr;
-  UIGamePlay::Parts->StopCompass = nullptr;
-}
 
 void CompassTool::ShowCompass(engine::Transform* target, engine::Text* timeText) {
   targetTra = target;

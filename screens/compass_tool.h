@@ -61,10 +61,6 @@ class CompassTool : public engine::Component {
   }
 
  protected:
-  // The level screen pauses and stops the compass through its parts, which the newest
-  // compass answers while it lives.
-  void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -11,7 +11,6 @@
 #include "foundation/tools.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
-#include "screens/ui_game_play.h"
 
 namespace game {
 
@@ -282,23 +281,6 @@ void FindUIItem::PlayEnter() {
 }
 
 void FindUIItem::PlayShow() { PlayCell("Show"); }
-
-void FindUIItem::InstallLevelScreenParts() {
-  auto cellOf = [](engine::GameObject* row) {
-    return row ? row->GetComponent<FindUIItem>() : nullptr;
-  };
-  UIGamePlay::Parts->CellUpdateInfo = [cellOf](engine::GameObject* row, int32_t realIndex,
-                                               const std::string& name, int32_t count,
-                                               const std::vector<std::string>& selectnames) {
-    if (FindUIItem* c = cellOf(row)) c->UpdateInfo(realIndex, name, count, &selectnames);
-  };
-  UIGamePlay::Parts->CellInitHide = [cellOf](engine::GameObject* row) {
-    if (FindUIItem* c = cellOf(row)) c->InitHide();
-  };
-  UIGamePlay::Parts->CellPlayEnter = [cellOf](engine::GameObject* row) {
-    if (FindUIItem* c = cellOf(row)) c->PlayEnter();
-  };
-}
 
 void FindUIItem::InitHide() {
   Tools::SetGroupState(curGroup.Get(), false);

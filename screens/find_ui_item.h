@@ -63,9 +63,6 @@ class FindUIItem : public engine::Component {
   void InitHide();
   bool IsFly() const { return mIsFly; }
 
-  // Fills the level screen's cell slots (UIGamePlay::Parts) with the cells' own operations.
-  static void InstallLevelScreenParts();
-
   // The picture box of a sprite: 100 by 100 when it is wider or taller than 100, else 90 by
   // 90 (a missing picture too).
   static engine::Vec2 PictureBox(const engine::Sprite* sp);

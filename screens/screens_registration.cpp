@@ -39,8 +39,6 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIMatchPop>("UIMatchPop");
   InstallLevelPopupHooks();
   ComponentRegistry::Register<FindUIItem>("FindUIItem");
-  // The level screen drives its strip cells through these.
-  FindUIItem::InstallLevelScreenParts();
   ComponentRegistry::Register<VideoSliderUI>("VideoSliderUI");
   // The slider's "Play" clip swings its needle value.
   engine::AnimatedProperties::RegisterFields<VideoSliderUI>("VideoSliderUI");

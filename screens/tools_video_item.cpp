@@ -8,28 +8,10 @@
 #include "foundation/game_define.h"
 #include "foundation/tools.h"
 #include "screens/level_panels.h"
-#include "screens/ui_game_play.h"
 
 namespace game {
 
-namespace {
-
-engine::Resettable<engine::Ref<ToolsVideoItem>> installed;
-
-}  // namespace
-
-void ToolsVideoItem::OnDestroy() {
-  if (installed.get().Get() != this) return;
-  installed.get() = nullptr;
-  UIGamePlay::Parts->ToolVideoNeedShow = nullptr;
-}
-
 void ToolsVideoItem::Awake() {
-  engine::Ref<ToolsVideoItem> self(this);
-  installed.get() = self;
-  UIGamePlay::Parts->ToolVideoNeedShow = [self] {
-    if (self) self->NeedShow = true;
-  };
   if (curBtn)
     curBtn->onClick.AddListener([this] {
       if (isShow) GamePlayCalls::RunOnClickToolVideoBtn();

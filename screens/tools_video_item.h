@@ -58,10 +58,8 @@ class ToolsVideoItem : public engine::Component {
   }
 
  protected:
-  // Binds the button and the ring, hides the offer, and answers the level screen's call that
-  // makes an offer due (the newest offer, while it lives).
+  // Binds the button and the ring and hides the offer.
   void Awake() override;
-  void OnDestroy() override;
   void Update() override;
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/data/format.h"
+#include "engine/input/input.h"
 #include "engine/world/particle_system.h"
 #include "features/event_controller.h"
 #include "features/limit_mission_controller.h"
@@ -30,12 +31,17 @@
 #include "gameplay/level_controller.h"
 #include "gameplay/map_controller.h"
 #include "gameplay/map_links.h"
+#include "gameplay/select_circle_item.h"
 #include "interface/game_hooks.h"
 #include "interface/ui_banner.h"
 #include "interface/ui_effect_manager.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_tips.h"
 #include "menu/ui_setting.h"
+#include "screens/find_ui_item.h"
+#include "screens/level_panels.h"
+#include "screens/level_popups.h"
+#include "screens/level_screen_part.h"
 
 namespace game {
 
@@ -79,15 +85,7 @@ bool IsCountdownMode(GameType m) {
 // The screen whose answers fill the slots of the director, the map and the camera.
 engine::Resettable<UIGamePlay*> hookOwner = nullptr;
 
-// A part built by another piece: its call when set, else says once that it is missing.
-engine::Resettable<std::set<std::string>> told;
-template <class F>
-const F* Part(const F& slot, const char* name) {
-  if (slot) return &slot;
-  if (told.get().insert(name).second)
-    PVLog::LogWarning("Level screen: no " + std::string(name) + " yet");
-  return nullptr;
-}
+using level_screen::Part;
 
 // The running event as the event model has it; a test may stand in through EventInfoHook.
 UIGamePlay::EventInfo CurrentEvent() {
@@ -123,6 +121,8 @@ void UIGamePlay::Start() {
   if (BackBtn) BackBtn->onClick.AddListener([this] { OnClickBack(); });
   if (SettingBtn) SettingBtn->onClick.AddListener([this] { OnClickSetting(); });
   if (FolderBtn) FolderBtn->onClick.AddListener([this] { OnClickFolder(); });
+  if (MagnifierBtn) MagnifierBtn->onClick.AddListener([this] { OnClickMagnifier(); });
+  if (CompassBtn) CompassBtn->onClick.AddListener([this] { OnClickCompass(); });
   if (TimeTra) TimelocalPos = TimeTra->localPosition();
   if (RightLimitTimeTra) RightLimitTimelocalPos = RightLimitTimeTra->localPosition();
   CoinTimer.OnTimeChange = [this](float t) { CoinChange(t); };
@@ -166,6 +166,12 @@ void UIGamePlay::ShowUI() {
   IsShowLimitTime = IsCalUsedTime = isInTutorial = IsShowUsedTime = isShowBoxReward = false;
   isShowToolTips = false;
   boxRewardItemName.clear();
+  IsShowSelectInfo = isShowName = false;
+  curSelectName.clear();
+  ShowNameItemTra = nullptr;
+  lastMissTime = -100;
+  ++toolVideoSerial_;
+  Group(itemNameGroup.Get(), false);
   mTotalUsedTime = 0;
   TotalLimitTime = mTotalLimitTime = 0;
   TotalSliderTime = tempLimitTime = 0;
@@ -178,7 +184,7 @@ void UIGamePlay::ShowUI() {
 
   // 7.
   if (auto* f = Part(Parts->HideToturial, "tutorial overlay")) (*f)();
-  if (auto* f = Part(Parts->CompassSetPause, "compass widget")) (*f)(false);
+  if (compassTool) compassTool->SetPause(false);
   UpdateBottomHeight();
 
   // 8.
@@ -221,16 +227,13 @@ void UIGamePlay::ShowUI() {
     (*f)(false);
   else
     GroupOf(curLimitMissionItem.Get(), false);
-  if (auto* f = Part(Parts->StopCompass, "compass widget")) (*f)(true);
+  StopCompass(true);
   UpdateMissionItem(true);
 
   // 10.
   MissionController::OnMissionComplete().RemoveListener(missionListener_);
-  missionListener_ = MissionController::OnMissionComplete().AddListener([this] {
-    MissionController* missions = MissionController::Instance();
-    if (!missions || !missions->isHaveMission()) return;
-    if (auto* f = Part(Parts->MissionUpdateTips, "mission button")) (*f)(true, isInFolder);
-  });
+  missionListener_ =
+      MissionController::OnMissionComplete().AddListener([this] { OnMissionTips(); });
 
   // 11-12.
   Group(HomeGroup.Get(), mode != GameType::LimitMission);
@@ -316,17 +319,19 @@ void UIGamePlay::ShowUI() {
   }
 
   // 14-16.
-  if (auto* f = Part(Parts->CellInitHide, "strip cells"))
-    if (FinishedItem) (*f)(FinishedItem->gameObject());
+  if (FindUIItem* spare =
+          FinishedItem ? FinishedItem->gameObject()->GetComponent<FindUIItem>() : nullptr)
+    spare->InitHide();
   UpdateAllCount();
   InitStrip();
   UpdateCoin();
-  if (auto* f = Part(Parts->UpdateToolsInfo, "tool counts")) (*f)();
+  UpdateToolsInfo();
   InstallHooks(true);
 }
 
 void UIGamePlay::OnCloseUI() {
   InstallHooks(false);
+  ++toolVideoSerial_;  // a late video answer pays nothing
   SetTimeShake(false);
   MissionController::OnMissionComplete().RemoveListener(missionListener_);
   missionListener_ = 0;
@@ -356,6 +361,11 @@ void UIGamePlay::InitStrip() {
            false))
     itemUIList.push_back(row->gameObject());
   curItemWrap->ResetPos(true);
+  for (const auto& row : itemUIList)
+    if (FindUIItem* cell = row ? row->GetComponent<FindUIItem>() : nullptr)
+      cell->InitClickCallBack([self](FindUIItem* c) {
+        if (self) self->OnClickItem(c);
+      });
 }
 
 std::string UIGamePlay::EntryName(int32_t realIndex) const {
@@ -365,36 +375,6 @@ std::string UIGamePlay::EntryName(int32_t realIndex) const {
   if (finishedItemNameList && done < static_cast<int32_t>(finishedItemNameList->size()))
     return (*finishedItemNameList)[static_cast<size_t>(done)];
   return {};
-}
-
-void UIGamePlay::OnWrapItem(int32_t index, int32_t realIndex) {
-  if (realIndex < 0 || realIndex >= AllItemNameCount) return;
-  if (index < 0 || index >= static_cast<int32_t>(itemUIList.size()) || !itemUIList[index]) return;
-  const std::string name = EntryName(realIndex);
-  auto it = TempTypeFindDic.find(name);
-  const int32_t count = it == TempTypeFindDic.end() ? 0 : it->second;
-  if (auto* f = Part(Parts->CellUpdateInfo, "strip cells")) {
-    (*f)(itemUIList[index].Get(), realIndex, name, count, curSelectnames);
-    return;
-  }
-  // Until the strip cells come: the row's picture and count, so the player sees what to find.
-  engine::GameObject* cell = itemUIList[index].Get();
-  MapController* map = MapController::Instance();
-  if (!map) return;
-  if (engine::GameObject* pic = cell->FindDeep("Image"))
-    if (auto* img = pic->GetComponent<engine::Image>()) {
-      engine::SpritePtr sp = map->GetItemSprite(name);
-      img->SetSprite(sp);
-      auto* box = img->rectTransform();
-      if (sp && box && sp->width() > 0 && sp->height() > 0) {
-        const float side = sp->width() > 100 || sp->height() > 100 ? 100.0f : 90.0f;
-        const float k = side / std::max(sp->width(), sp->height());
-        box->SetSizeDelta({sp->width() * k, sp->height() * k});
-      }
-    }
-  if (engine::GameObject* label = cell->FindDeep("Count"))
-    if (auto* t = label->GetComponent<engine::Text>())
-      t->SetText(engine::Format("{0}/{1}", count, map->GetItemTargetCount(name)));
 }
 
 void UIGamePlay::SetCatLives() {
@@ -500,6 +480,21 @@ void UIGamePlay::InstallHooks(bool on) {
     MapLinks::LevelScreen->SetPauseState = nullptr;
     MapLinks::LevelScreen->UpdateMatchInfo = nullptr;
     MapLinks::LevelScreen->CanShowPopMissingFinish = nullptr;
+    MapLinks::LevelScreen->ShowFindMissingItem = nullptr;
+    MapLinks::LevelScreen->ShowFindCoinItem = nullptr;
+    MapLinks::LevelScreen->ShowLimitMissionInfo = nullptr;
+    MapLinks::LevelScreen->ShowMatchSelectItem = nullptr;
+    MapLinks::LevelScreen->ShowCompassTarget = nullptr;
+    MapLinks::LevelScreen->UpdateCompassTarget = nullptr;
+    MapLinks::LevelScreen->StopCompass = nullptr;
+    CameraController::ShowMissHook = nullptr;
+    SelectCircleItem::StopMatchItemAnima = nullptr;
+    DirectorHooks::GamePlayCollectTools = nullptr;
+    LevelPopups::CheckBoxReward = nullptr;
+    GamePlayCalls::UseAddTimeTool = nullptr;
+    GamePlayCalls::AddLife = nullptr;
+    GamePlayCalls::SetLifeOutState = nullptr;
+    GamePlayCalls::OnClickToolVideoBtn = nullptr;
     UIManager::OnRelayout().RemoveListener(relayoutListener_);
     relayoutListener_ = 0;
     return;
@@ -559,6 +554,53 @@ void UIGamePlay::InstallHooks(bool on) {
   };
   MapLinks::LevelScreen->CanShowPopMissingFinish = [self] {
     return self && self->CanShowPopMissingFinish();
+  };
+  auto& links = *MapLinks::LevelScreen;
+  links.ShowFindMissingItem = [self](Item* item, const std::string& name) {
+    if (self) self->ShowFindMissingItem(item, name);
+  };
+  links.ShowFindCoinItem = [self](Item* item, const std::string& name) {
+    if (self) self->ShowFindCoinItem(item, name);
+  };
+  links.ShowLimitMissionInfo = [self](Item* item, const std::string& name) {
+    if (self) self->ShowLimitMissionInfo(item, name);
+  };
+  links.ShowMatchSelectItem = [self](const MapItemInfo& info,
+                                     const std::vector<std::string>& names) {
+    if (self) self->ShowMatchSelectItem(info, names);
+  };
+  links.ShowCompassTarget = [self](engine::Transform* t) {
+    if (self) self->ShowCompassTarget(t);
+  };
+  links.UpdateCompassTarget = [self](engine::Transform* t) {
+    if (self) self->UpdateCompassTarget(t);
+  };
+  links.StopCompass = [self](bool dir) {
+    if (self) self->StopCompass(dir);
+  };
+  CameraController::ShowMissHook = [self](engine::Vec3 at) {
+    if (self) self->ShowMiss(at);
+  };
+  SelectCircleItem::StopMatchItemAnima = [self](const std::string& name) {
+    if (self) self->StopMatchItemAnima(name);
+  };
+  DirectorHooks::GamePlayCollectTools = [self](ToolType tool) {
+    if (self) self->CollectTools(tool);
+  };
+  LevelPopups::CheckBoxReward = [self] {
+    if (self) self->CheckBoxReward();
+  };
+  GamePlayCalls::UseAddTimeTool = [self](engine::Vec3 at) {
+    if (self) self->UseAddTimeTool(at);
+  };
+  GamePlayCalls::AddLife = [self](int32_t lives) {
+    if (self) self->AddLife(lives);
+  };
+  GamePlayCalls::SetLifeOutState = [self](bool top) {
+    if (self) self->SetLifeOutState(top);
+  };
+  GamePlayCalls::OnClickToolVideoBtn = [self] {
+    if (self) self->OnClickToolVideoBtn();
   };
   UIManager::OnRelayout().RemoveListener(relayoutListener_);
   relayoutListener_ = UIManager::OnRelayout().AddListener([self](engine::Vec2) {
@@ -655,7 +697,7 @@ void UIGamePlay::StartPlay() {
   if (!ItemsRemain() || (gm && gm->CurrentGameState() == GameState::FinishGame)) return;
   IsCalUsedTime = true;
   if (gm) gm->LastInGameAdTime = -100;
-  if (auto* f = Part(Parts->ToolVideoNeedShow, "tool video offer")) (*f)();
+  if (curToolVideoItem) curToolVideoItem->NeedShow = true;
   LevelController* progress = LevelController::Instance();
   if ((mode == GameType::Find || mode == GameType::Match) && progress) progress->StartLevel();
   if (mode == GameType::Find || mode == GameType::Match || mode == GameType::Event ||
@@ -681,10 +723,11 @@ void UIGamePlay::StartPlay() {
 
 engine::Routine UIGamePlay::ItemsEnterPlayIE() {
   // One cell after another; only the first 12 wait between them.
+  // The cells wait inactive since they got their tap handler.
   const std::vector<engine::Ref<engine::GameObject>> cells = itemUIList;
   for (size_t i = 0; i < cells.size(); ++i) {
-    if (cells[i] && cells[i]->activeSelf())
-      if (auto* f = Part(Parts->CellPlayEnter, "strip cells")) (*f)(cells[i].Get());
+    if (FindUIItem* cell = cells[i] ? cells[i]->GetComponent<FindUIItem>() : nullptr)
+      cell->PlayEnter();
     if (i < 12) co_await engine::WaitForSeconds(1.0f / 30.0f);
   }
   if (cells.empty()) co_await engine::WaitForNextFrame{};
@@ -886,79 +929,15 @@ void UIGamePlay::ShowMissingItem() {
   if (curPeoItem) curPeoItem->ShowPeoItem(true);
 }
 
-// ---- finds from the map ----
-
-void UIGamePlay::UpdateTypeFindInfo(const std::string& findname, int32_t addnum) {
-  TempTypeFindDic[findname] += addnum;
-}
-
-void UIGamePlay::LandFind(const std::string& itemName) {
-  // The landing steps; the cell's own update and exit come with the strip cells.
-  if (SoundManager* s = SoundManager::Instance()) s->PlayFlyCollectSound();
-  UpdateAllCount();
-  for (size_t i = 0; i < itemUIList.size(); ++i)
-    if (itemUIList[i] && EntryName(static_cast<int32_t>(i)) == itemName)
-      OnWrapItem(static_cast<int32_t>(i), static_cast<int32_t>(i));
-}
-
-void UIGamePlay::ShowFindInfo(Item*, SpecialItem*, const std::string& itemName, GameType gameType,
-                              bool ismagnifierFind, Item*) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayFindSound();
-  const int32_t add = gameType == GameType::Match ? 2 : 1;
-  GameManager* gm = GameManager::Instance();
-  if (gameType == GameType::Find || gameType == GameType::Match) {
-    if (gm) gm->CheckRate(add);
-    CheckUpdateAdInfo(add, ismagnifierFind);
-  }
-  engine::Ref<UIGamePlay> self(this);
-  auto land = [self, itemName, add] {
-    if (!self) return;
-    self->UpdateTypeFindInfo(itemName, add);
-    self->LandFind(itemName);
-  };
-  if (Parts->FindFlight)
-    Parts->FindFlight(itemName, gameType, land);
-  else
-    land();
-  if (gm) gm->CheckDownloadNextLevelRes();
-  CalShowToolVideoTime = 0;
-}
-
-void UIGamePlay::ShowFindCoinInfo(Item*, const std::string& itemName, GameType gameType, bool) {
-  if (SoundManager* s = SoundManager::Instance()) s->PlayFindSound();
-  // Every coin item found: both clocks stop at once.
-  MapController* map = MapController::Instance();
-  if (map && map->AllFindCount >= map->AllCount) IsShowLimitTime = IsCalUsedTime = false;
-  engine::Ref<UIGamePlay> self(this);
-  auto land = [self, itemName] {
-    if (!self) return;
-    self->UpdateTypeFindInfo(itemName, 1);
-    self->UpdateAllCount();
-  };
-  if (Parts->FindFlight)
-    Parts->FindFlight(itemName, gameType, land);
-  else
-    land();
-  CalShowToolVideoTime = 0;
-}
-
-bool UIGamePlay::ShowFindCatInfo(Item*, const std::string& itemName, GameType, bool) {
-  UpdateTypeFindInfo(itemName, 1);
-  UpdateAllCount();
-  if (GameManager* gm = GameManager::Instance()) gm->CheckDownloadNextLevelRes();
-  CalShowToolVideoTime = 0;
-  return false;  // the combo rule comes with the lives and combo
-}
-
 // ---- clocks and pause ----
 
 void UIGamePlay::SetPauseState(bool ispause) {
   if (ispause) {
-    if (auto* f = Part(Parts->CompassSetPause, "compass widget")) (*f)(true);
+    if (compassTool) compassTool->SetPause(true);
     IsShowLimitTime = false;
     IsCalUsedTime = false;
   } else {
-    if (auto* f = Part(Parts->CompassSetPause, "compass widget")) (*f)(false);
+    if (compassTool) compassTool->SetPause(false);
     StartLimitTime();
   }
 }
@@ -1266,10 +1245,20 @@ void UIGamePlay::Tick(float dt) {
     ComboTime += dt;
     mTotalUsedTime += dt;
     updateUsedTime(false);
+    CheckShowToolTips(dt);
+    CheckShowToolVideo(dt);
   }
 }
 
-void UIGamePlay::Update() { Tick(engine::Time::DeltaTime()); }
+void UIGamePlay::Update() {
+  // A new press or a turn of the wheel closes both bubbles.
+  if (engine::Input::GetMouseButtonDown(0) || engine::Input::mouseScrollDelta().y != 0) {
+    HideSelectNameInfo();
+    HideSelectInfo();
+  }
+  Tick(engine::Time::DeltaTime());
+  UpdateNamePos();
+}
 
 // ---- buttons and the folding bottom panel ----
 

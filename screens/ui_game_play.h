@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@
 #include "foundation/timer.h"
 #include "interface/ui_base.h"
 #include "interface/ui_wrap_controller.h"
+#include "screens/compass_tool.h"
 #include "screens/find_peo_item.h"
+#include "screens/tools_video_item.h"
 
 namespace engine {
 class ParticleSystem;
@@ -45,13 +48,18 @@ class ParticleSystem;
 
 namespace game {
 
+struct CollectBoxData;
 struct EventData;
+struct LimitMissionData;
+struct MapItemInfo;
+class FindUIItem;
+class FlyItem;
 class Item;
 class SpecialItem;
 
 // What the level screen asks of the widgets and services that other pieces build (the find
-// box, the mission and limit-mission buttons, the event pips, the tutorial overlay, the
-// compass and tool offer, the strip cells, the missing-item quest). While a slot is empty the
+// box, the mission and limit-mission buttons and popup, the event pips, the tutorial overlay,
+// the collection tips, the missing-item quest). While a slot is empty the
 // screen takes the fallback written beside it and the console says once which was missing.
 struct LevelScreenParts {
   // The find box (FindBoxItem): shown in Find and Match only (fallback: stays hidden).
@@ -70,25 +78,31 @@ struct LevelScreenParts {
   std::function<void(engine::GameObject* pip, int32_t mlevel, float progress)> PipUpdate;
   // The tutorial overlay (UITutorial); a missing show starts no tutorial.
   std::function<void()> HideToturial, ShowToturial, ShowToturialMatch, ShowCatToturial;
-  // The compass widget (CompassTool) and the tool video offer (ToolsVideoItem).
-  std::function<void(bool)> CompassSetPause;
-  std::function<void(bool direct)> StopCompass;
-  std::function<void()> ToolVideoNeedShow;
-  std::function<void()> UpdateToolsInfo;
-  // A strip cell (FindUIItem) on a row object: filled for an entry, hidden, and its entry.
-  std::function<void(engine::GameObject* cell, int32_t realIndex, const std::string& name,
-                     int32_t count, const std::vector<std::string>& selectnames)>
-      CellUpdateInfo;
-  std::function<void(engine::GameObject* cell)> CellInitHide;
-  std::function<void(engine::GameObject* cell)> CellPlayEnter;
-  // A find's feedback before its landing (the bubble and the flight to the strip); it calls
-  // `land` when the flight arrives. Fallback: the find lands at once.
-  std::function<void(const std::string& itemName, GameType mode, std::function<void()> land)>
-      FindFlight;
+  // The tutorial's magnifier steps (UITutorial.CurTutorialType is MagnifierTool or
+  // CatMagnifierTool), its next step and the lives tutorial; fallback: no step, nothing starts.
+  std::function<bool()> InMagnifierStep, InCatMagnifierStep;
+  std::function<void()> TutorialOnClickNextBtn, ShowLifeToturial;
+  // The find box (FindBoxItem): a find counts toward it and answers whether it reached the
+  // target (fallback: never); the claim opens and calls back when it closes (fallback: at
+  // once); the box preview (fallback: nothing) and its bar.
+  std::function<bool(int32_t count, bool isShowBoxReward)> BoxOnFindItem;
+  std::function<void(std::function<void()> onClosed)> BoxCheckShowCollect;
+  std::function<void(std::function<void()> onClosed)> BoxShowProgressUI;
+  std::function<void()> BoxUpdateSlider;
+  // A collection box reached by a find (UICollectTips); fallback: nothing shows.
+  std::function<void(std::shared_ptr<CollectBoxData>)> CollectTipsShowUI;
+  // The limit-mission popup for a found trigger (UILimitMission); fallback: nothing opens.
+  std::function<void(std::shared_ptr<LimitMissionData>)> LimitMissionShowUI;
   // The missing-item quest (MissingController): a level starts, the button is tapped, its
   // picture (fallback: nothing happens, and the button shows no picture).
   std::function<void()> MissingStartLevel, MissingOnClickMissBtn;
   std::function<engine::SpritePtr()> MissingCurSp;
+  // A classic find counts toward losing the quest's item (fallback: nothing); the quest
+  // item's picture (fallback: none) and its find, which calls back when the quest is done with
+  // it (fallback: at once).
+  std::function<void(int32_t)> MissingOnAddDeltaNum;
+  std::function<engine::SpritePtr(const std::string&)> MissingGetItemSprite;
+  std::function<void(const std::string&, std::function<void()>)> MissingOnFindItem;
 };
 
 class UIGamePlay : public UIBase {
@@ -119,7 +133,53 @@ class UIGamePlay : public UIBase {
                         bool ismagnifierFind);
   bool ShowFindCatInfo(Item* curitem, const std::string& itemName, GameType gameType,
                        bool ismagnifierFind);
+  void ShowFindMissingItem(Item* curitem, const std::string& itemName);
+  void ShowFindCoinItem(Item* curitem, const std::string& itemName);
+  void ShowLimitMissionInfo(Item* curitem, const std::string& itemName);
+  // Match: the first half of a pair was chosen; its name goes to the front of the strip.
+  void ShowMatchSelectItem(const MapItemInfo& curinfo, const std::vector<std::string>& selectnames);
+  void StopMatchItemAnima(const std::string& curMatchname);
+  // A tap on the map's background (screen pixels).
+  void ShowMiss(engine::Vec3 mousepos);
   void UpdateTypeFindInfo(const std::string& findname, int32_t addnum);
+  // The find box's pending claim opens (the new-area popup calls it when it closes).
+  void CheckBoxReward();
+  void OnClickRewardBox();
+  void OnMissionClaim();
+  void OnMissionTips();
+
+  // The item strip
+  void OnClickItem(FindUIItem* item);
+  void HideSelectNameInfo();
+  void HideSelectInfo();
+  // Scrolls so the name's cell shows; OnMoveFinsh runs after the 0.26 s scroll (at once with
+  // isdir).
+  void MoveToSelectItem(const std::string& itemname, std::function<void()> OnMoveFinsh, bool isdir);
+  // Back to the first entry; the wait in seconds (0 when it was already within a cell).
+  float MoveToZeroItem(bool isdir);
+  // World position of the picture of the cell that shows the name (the strip when none does).
+  engine::Vec3 GetItemUIPos(const std::string& itemname) const;
+  FindUIItem* UpdateItemsInfo(const std::string& itemname);
+  FindUIItem* GetUIitemByName(const std::string& itemname) const;
+  void ShowFinishedItem(FindUIItem* uiitem, const std::string& itemname);
+  void refreshItems();
+
+  // Tools, lives and combo
+  void OnClickMagnifier();
+  void OnClickCompass();
+  void UpdateToolsInfo();
+  // The time-out popup spent a time tool: it flies from startpos (world) to the countdown,
+  // then 30 s are added and play resumes.
+  void UseAddTimeTool(engine::Vec3 startpos);
+  // A tool paid during the level flies to its button (the count is already stored).
+  void CollectTools(ToolType tooltype);
+  void SetTutorialMagnifier(bool needTop);
+  void ShowCompassTarget(engine::Transform* target);
+  void UpdateCompassTarget(engine::Transform* target);
+  void StopCompass(bool dir);
+  void OnClickToolVideoBtn();
+  void AddLife(int32_t lifevalue);
+  void SetLifeOutState(bool isTop);
 
   // Clocks and pause
   void SetPauseState(bool ispause);
@@ -193,14 +253,17 @@ class UIGamePlay : public UIBase {
   engine::Ref<engine::Animator> LifeAnima, ComboAnima, MissAnimator, ItemInfoAnimator, CompassAnima,
       MagnifierAnima, MagnifierTipAnima, CompassTipAnima;
   engine::Ref<engine::RectTransform> ComboTra, itemNameBgTra, BottomRect;
+  engine::Ref<engine::Canvas> LifeCanvas;  // made on the top counter on first lift
   engine::Ref<engine::Transform> TimeTra, RightLimitTimeTra, coinIconTrans, coinIconTrans2,
       magniTra, compassTra, LimitTimeFlagTra, RightLimitTimeFlagTra, TopLeftAnimaTra,
       TopRightAnimaTra, ButtomAnimaRoot;
   engine::Ref<UIWrapController> curItemWrap;
   // Side widgets and sub-components whose classes other pieces build: their roots in the
   // template, driven through Parts until then.
-  engine::Ref<engine::RectTransform> compassTool, FinishedItem, curBoxItem, curMissionItem,
-      curToolVideoItem, curLimitMissionItem, curTutorial;
+  engine::Ref<engine::RectTransform> FinishedItem, curBoxItem, curMissionItem, curLimitMissionItem,
+      curTutorial;
+  engine::Ref<CompassTool> compassTool;
+  engine::Ref<ToolsVideoItem> curToolVideoItem;
   std::vector<engine::Ref<engine::GameObject>> MatchItems, levelItems;
   engine::Ref<FindPeoItem> curPeoItem;
   // Pulse curves of the coin icons: 0 at rest, 1 at the full 0.8 scale.
@@ -218,6 +281,11 @@ class UIGamePlay : public UIBase {
   bool IsShowLimitTime = false, IsCalUsedTime = false, isInTutorial = false;
   bool IsShowUsedTime = false, isShowBoxReward = false, isFirstMiss = true;
   bool isShowToolTips = false, isFirstToolTips = true, NeedShowLifeTuto = true;
+  bool IsShowSelectInfo = false, isShowName = false;
+  std::string curSelectName;
+  engine::Ref<engine::Transform> ShowNameItemTra;
+  engine::Vec3 NameItempos;
+  float lastMissTime = -100;
   float CalShowToolTime = 0, CalShowToolVideoTime = 0;
   std::string boxRewardItemName;
   int32_t TotalLimitTime = 0, mTotalLimitTime = 0;
@@ -381,7 +449,37 @@ class UIGamePlay : public UIBase {
   void CoinTimerFinish();
   void PlayCoinEffect(engine::ParticleSystem* ps, const engine::AnimationCurve& pulse, float time,
                       float delay);
-  void LandFind(const std::string& itemName);
+  // The steps when a find's flight lands; boxKey is what the find box remembered for it.
+  void LandFind(const std::string& itemName, const std::string& boxKey, bool matchMode);
+  // The bubble over the found item at interface point p.
+  void ShowFoundBubble(const std::string& itemName, engine::Vec3 p);
+  std::string ItemDisplayName(const std::string& itemName) const;
+  engine::Vec3 InterfacePosOfWorld(engine::Vec3 mapWorld) const;
+  engine::Vec3 FlyTarget(const std::string& itemName, bool toBox) const;
+  // After the pop-up the find counts and its icon flies to the strip; the counters follow
+  // its landing.
+  void FlyAndCount(FlyItem* icon, const std::string& itemName);
+  void AfterFind();
+  void ShowSelectName(FindUIItem* uiitem);
+  void UpdateNamePos();
+  FindUIItem* CellAt(size_t slot) const;
+  FindUIItem* GetMatchFlyItem();
+  void updateMatchItemAdd(const std::string& itemname);
+  engine::Routine ShowMatchSelectItemIE(std::string name, std::vector<std::string> selectnames);
+  // Strip content point (local) into the space of `t`'s parent.
+  engine::Vec3 StripToParentOf(engine::Transform* t, engine::Vec3 stripLocal) const;
+  void StopShowToolTips();
+  void CheckShowToolTips(float dt);
+  void ShowToolTips();
+  void StopToolsVideo();
+  void CheckShowToolVideo(float dt);
+  void ToolVideoFinish(bool IsFinish);
+  void ReduceLife();
+  bool CheckCombo();
+  // A bought or rewarded tool flies from the interface point (0, 200) to its button.
+  void FlyToolToButton(ToolType tool, std::function<void()> landed);
+  void BuyTool(ToolType tool);
+  bool InTutorialStep(const std::function<bool()>& step) const;
   void ConfirmLeave(const std::string& text, std::function<void()> onYes);
   void LeaveAfterInterstitial(std::function<void()> leave);
   void InstallHooks(bool on);
@@ -391,6 +489,7 @@ class UIGamePlay : public UIBase {
   engine::Vec3 TimelocalPos, RightLimitTimelocalPos;
   engine::Tween timeShake, rightTimeShake;
   int missionListener_ = 0;
+  uint64_t toolVideoSerial_ = 0;
   int relayoutListener_ = 0;
 };
 

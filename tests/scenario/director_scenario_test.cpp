@@ -207,8 +207,8 @@ TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
   Frames(30);
   TapEveryItem();
   ASSERT_EQ(map->AllFindCount, total);
-  // The level screen ends the level once its count reaches the total.
-  Frames(2);
+  // The level screen ends the level once its count reaches the total, as the last find lands.
+  Frames(60);
   EXPECT_EQ(results, 1);
   EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
   map->ShowGrayToLightAllMap();  // a second end report opens nothing more
@@ -332,8 +332,7 @@ TEST_F(DirectorScenario, TheInvitationStartsAnEventWhoseSubLevelsArePlayedByTaps
     Frames(30);
     TapEveryItem();
     ASSERT_EQ(map->AllFindCount, map->AllCount);
-    map->ShowGrayToLightAllMap();  // what the level screen does at its last find
-    Frames(1);
+    Frames(60);  // the last find lands and the level screen ends the sub-level
   }
   // The run's clock went on over the three sub-levels; the result has the total.
   EXPECT_GT(resultTime, 1.5f);

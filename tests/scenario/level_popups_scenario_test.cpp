@@ -116,7 +116,7 @@ TEST_F(TimeOutScenario, ATimeToolBuysThirtySecondsAndGivingUpGoesHome) {
   Frames(30);
   Shot(window, "scenario_time_out");
   ASSERT_TRUE(ui.TapObject(popup->addTimeBtn->gameObject()));
-  Frames(30);
+  Frames(90);  // the time tool flies to the countdown
   EXPECT_EQ(UserInfor::TimeTool(), 0);
   EXPECT_EQ(TimeOutShown(), nullptr);
   EXPECT_TRUE(screen->IsCalUsedTime);

@@ -93,6 +93,7 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
       TapItem(ref.Get());
       const int32_t found = map->AllFindCount;
       if (found == before || found >= total) continue;
+      Frames(54);  // the find's flight lands in the strip
       // The counter shows the map's count against the next threshold, as the player sees it.
       const int32_t target = game::GameDefine::GetTargetCount(found, total);
       EXPECT_EQ(screen->CountLabel->text(),
@@ -107,8 +108,8 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
   EXPECT_EQ(seen,
             (std::vector<std::string>{"<color=#933b69>1</color>/20", "<color=#933b69>20</color>/50",
                                       "<color=#933b69>50</color>/100"}));
-  // The last find ends the level through the director, once; the clocks stay stopped.
-  Frames(2);
+  // The last find ends the level through the director once it lands; the clocks stay stopped.
+  Frames(60);
   EXPECT_EQ(results, 1);
   EXPECT_EQ(director->CurrentGameState(), GameState::FinishGame);
   EXPECT_EQ(screen->CountLabel->text(), engine::Format("<color=#933b69>{0}</color>/{0}", total));
@@ -302,18 +303,24 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
   ASSERT_NE(cell, nullptr);
   const std::string first = cell->curItemName;
   ASSERT_EQ(static_cast<int32_t>(copies.size()), cell->targetCount);
-  for (size_t i = 0; i < copies.size(); ++i) {
+  for (size_t i = 0; i + 1 < copies.size(); ++i) {
     TapItem(copies[i]);
     Frames(60);
     ASSERT_EQ(cell->curItemName, first);
-    if (i + 1 < copies.size())
-      EXPECT_EQ(cell->countLabel->text(),
-                std::to_string(i + 1) + "/" + std::to_string(cell->targetCount));
+    EXPECT_EQ(cell->countLabel->text(),
+              std::to_string(i + 1) + "/" + std::to_string(cell->targetCount));
   }
-  EXPECT_EQ(cell->findCount, cell->targetCount);
-  EXPECT_FALSE(shown(cell->countGroup));
-  EXPECT_TRUE(shown(cell->completeGroup));
+  // The last copy lands: the spare cell carries the name out with its found mark.
+  TapItem(copies.back());
+  Frames(56);
+  EXPECT_EQ(spare->curItemName, first);
+  EXPECT_TRUE(spare->IsFly());
+  EXPECT_TRUE(shown(spare->curGroup));
+  EXPECT_TRUE(shown(spare->completeGroup));
   Shot("level_screen_strip_first_name_found");
+  Frames(60);
+  EXPECT_FALSE(spare->IsFly());
+  EXPECT_EQ(screen->finishedItemNameList->back(), first);
 }
 
 TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {

@@ -227,10 +227,12 @@ TEST_F(LevelPopupsTest, TheCountdownOpensTheTimeOutAndATimeToolGivesThirtySecond
   Frames(20);
   ASSERT_TRUE(Tap(timeout->addTimeBtn.Get()));
   EXPECT_EQ(UserInfor::TimeTool(), 0);
+  // The tool flies to the countdown first; its seconds come when it lands.
+  EXPECT_EQ(screen->TotalLimitTime, 0);
+  Frames(80);
   // Capped at the level's full limit of 2 s.
   EXPECT_EQ(screen->TotalLimitTime, 2);
   EXPECT_TRUE(Playing());
-  Frames(30);
   EXPECT_EQ(game::m_timeout(), nullptr);
 }
 

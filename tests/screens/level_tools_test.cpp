@@ -101,13 +101,12 @@ TEST_F(CompassTest, TheLabelCountsWholeSecondsAndEmptiesAtTheEnd) {
   EXPECT_EQ(label->text(), "14s");
   Frames(60 * 14);
   EXPECT_EQ(label->text(), "0s");
-  // Paused time does not count: the level screen pauses the compass through its parts.
-  ASSERT_TRUE(game::UIGamePlay::Parts->CompassSetPause);
-  game::UIGamePlay::Parts->CompassSetPause(true);
+  // Paused time does not count (the level screen pauses it with the level).
+  compass->SetPause(true);
   Frames(120);
   EXPECT_EQ(label->text(), "0s");
   EXPECT_TRUE(compass->isShow);
-  game::UIGamePlay::Parts->CompassSetPause(false);
+  compass->SetPause(false);
   Frames(60);
   EXPECT_EQ(label->text(), "");
   EXPECT_FALSE(compass->isShow);
@@ -140,7 +139,7 @@ TEST_F(CompassTest, OverTheTargetItChangesLookOnceAndTurnsBackWhenLeft) {
   compass->UpdateCompass(other);
   compass->Tick(0.01f);
   EXPECT_NEAR(compass->targetAngle, 180, 0.01f);
-  game::UIGamePlay::Parts->StopCompass(true);
+  compass->Hide(true);
   EXPECT_FALSE(compass->curAnimator->GetBool("ToNormal"));
   EXPECT_FALSE(compass->isShow);
 }
@@ -151,9 +150,8 @@ TEST_F(LevelToolsTest, TheOfferSlidesInItsRingEmptiesOverTenSecondsAndItLeaves) 
   Frames(1);
   EXPECT_FALSE(offer->CanShow());
   EXPECT_EQ(offer->curGroup->alpha, 0);
-  // Play starts: the level screen makes an offer due through its parts.
-  ASSERT_TRUE(game::UIGamePlay::Parts->ToolVideoNeedShow);
-  game::UIGamePlay::Parts->ToolVideoNeedShow();
+  // Play starts: the level screen makes an offer due.
+  offer->NeedShow = true;
   EXPECT_TRUE(offer->CanShow());
 
   offer->ShowItem();
