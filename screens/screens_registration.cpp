@@ -17,9 +17,12 @@
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
 #include "screens/ui_new_area.h"
+#include "screens/ui_out_of_coin.h"
+#include "screens/ui_premium_buy.h"
 #include "screens/ui_reward_tips_pop.h"
 #include "screens/ui_start_gray_info.h"
 #include "screens/ui_start_info.h"
+#include "screens/ui_store.h"
 #include "screens/ui_time_out.h"
 #include "screens/video_slider_ui.h"
 
@@ -51,6 +54,12 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIStartGrayInfo>("UIStartGrayInfo");
   ComponentRegistry::Register<UINewArea>("UINewArea");
   LevelPopups::InstallHooks();
+  // The coin shop, the out-of-coin popup and the premium page.
+  ComponentRegistry::Register<UIStore>("UIStore");
+  ComponentRegistry::Register<UIOutOfCoin>("UIOutOfCoin");
+  InstallShopHooks();
+  ComponentRegistry::Register<UIPremiumBuy>("UIPremiumBuy");
+  InstallPremiumBuyHooks();
 }
 
 }  // namespace game
