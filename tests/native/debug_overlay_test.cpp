@@ -55,12 +55,6 @@ class DebugOverlayTest : public GameSceneScenario {
     game::GameSettingData::IsLocalTest = false;
     GameSceneScenario::TearDown();
   }
-  static void Dump() {
-    if (!std::getenv("DUMP_GUI")) return;
-    for (const auto& c : ImmediateGui::Controls())
-      std::printf("%s '%s' %.0f,%.0f %.0fx%.0f\n", c.kind.c_str(), c.text.c_str(), c.screen.x,
-                  c.screen.y, c.screen.width, c.screen.height);
-  }
   bool Drawn(const std::string& kind, const std::string& text) {
     ImmediateGui::Control c;
     return ImmediateGui::Find(kind, text, c);
@@ -116,7 +110,6 @@ TEST_F(DebugOverlayTest, TheIconOpensTheWindowWhoseCloseTabGoesBackToIt) {
   for (const char* tab : {"Information", "Other", "Quillory", "Close"})
     EXPECT_TRUE(Drawn("tab", tab)) << tab;
   // The first page: the device's facts.
-  Dump();
   EXPECT_TRUE(Drawn("label", "System Information"));
   EXPECT_TRUE(Drawn("label", "Device Unique ID"));
   EXPECT_TRUE(Drawn("label", "uid-7f3a-secret"));
@@ -176,7 +169,6 @@ TEST_F(DebugOverlayTest, WindowSettingsAreStoredOnlyWhileTheSettingsPageIsSelect
 TEST_F(DebugOverlayTest, CheatSectionsChangeTheGameInTheGameScene) {
   BootOverlay();
   OpenPage("Quillory");
-  Dump();
   ASSERT_TRUE(Drawn("label", "Upgrade Level"));
   auto* director = game::GameManager::Instance();
   auto* progress = game::LevelController::Instance();
