@@ -29,6 +29,11 @@
 #include "interface/interface_registration.h"
 #include "scenes/map_preview.h"
 #include "scenes/start_scene.h"
+#ifdef SPYGLASS_DEBUG_OVERLAY
+#include "content/native/debugger_component.h"
+#include "foundation/game_setting_data.h"
+#include "screens/debug_cheats.h"
+#endif
 
 namespace {
 
@@ -124,6 +129,12 @@ int main(int argc, char** argv) {
   engine::RegisterWorldComponents();
   engine::RegisterAnimComponents();
   game::RegisterInterfaceComponents();
+#ifdef SPYGLASS_DEBUG_OVERLAY
+  // A build for local tests: full logs, the debug overlay and its cheat page.
+  game::GameSettingData::IsLocalTest = true;
+  game::InstallDebugOverlay();
+  game::InstallDebugCheats();
+#endif
   // The window plays against a host that answers like a phone; headless keeps the null host.
   if (windowed) engine::Host::Install(std::make_shared<engine::DesktopHost>());
   if (!options.contentHost.empty()) game::FileUpdateHelper::ContentHost = options.contentHost;

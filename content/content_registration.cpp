@@ -2,6 +2,7 @@
 
 #include "content/effect_clip.h"
 #include "content/effect_info.h"
+#include "content/native/show_fps.h"
 #include "engine/content/object_template.h"
 #include "engine/ui/rect_transform.h"
 
@@ -11,6 +12,7 @@ void RegisterContentComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<EffectInfo>("EffectInfo");
   ComponentRegistry::Register<EffectClip>("EffectClip");
+  ComponentRegistry::Register<ShowFps>("ShowFps");
 }
 
 }  // namespace game

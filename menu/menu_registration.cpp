@@ -16,6 +16,7 @@
 #include "menu/ui_coin_info.h"
 #include "menu/ui_exit.h"
 #include "menu/ui_home.h"
+#include "menu/ui_premium.h"
 #include "menu/ui_setting.h"
 
 namespace game {
@@ -38,6 +39,7 @@ void RegisterMenuComponents() {
   ComponentRegistry::Register<UIChallengeLevel>("UIChallengeLevel");
   ComponentRegistry::Register<ChallengeUIDoubleItem>("ChallengeUIDoubleItem");
   ComponentRegistry::Register<ChallengeUIItem>("ChallengeUIItem");
+  ComponentRegistry::Register<UIPremium>("UIPremium");
 }
 
 }  // namespace game

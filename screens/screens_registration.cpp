@@ -18,9 +18,12 @@
 #include "screens/ui_match_pop.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_result.h"
+#include "screens/ui_out_of_coin.h"
+#include "screens/ui_premium_buy.h"
 #include "screens/ui_reward_tips_pop.h"
 #include "screens/ui_start_gray_info.h"
 #include "screens/ui_start_info.h"
+#include "screens/ui_store.h"
 #include "screens/ui_time_out.h"
 #include "screens/video_slider_ui.h"
 
@@ -52,6 +55,12 @@ void RegisterScreensComponents() {
   LevelPopups::InstallHooks();
   ComponentRegistry::Register<UIResult>("UIResult");
   InstallResultHooks();
+  // The coin shop, the out-of-coin popup and the premium page.
+  ComponentRegistry::Register<UIStore>("UIStore");
+  ComponentRegistry::Register<UIOutOfCoin>("UIOutOfCoin");
+  InstallShopHooks();
+  ComponentRegistry::Register<UIPremiumBuy>("UIPremiumBuy");
+  InstallPremiumBuyHooks();
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "content/native/platform.h"
 
-#include "content/native/custom_debugger.h"
-#include "content/native/debugger_component.h"
 #include "content/native/firebase_manager.h"
 #include "content/update/downloads_manager.h"
 #include "engine/core/game_object.h"
@@ -67,11 +65,7 @@ void Platform::Awake() {
                         "onConversionDataSuccess", "onAppOpenAttribution"})
     RegisterMessage(m, [](const std::string&) {});
   Init();
-  if (GameSettingData::IsLocalTest && !GetComponent<CustomDebugger>() &&
-      !GetComponent<DebuggerComponent>()) {
-    auto* debugger = gameObject()->AddComponent<CustomDebugger>();
-    debugger->debugerComponent = gameObject()->AddComponent<DebuggerComponent>();
-  }
+  if (GameSettingData::IsLocalTest && AddDebugOverlay) AddDebugOverlay(*gameObject());
 }
 
 void Platform::Init() {

@@ -20,6 +20,9 @@ class Platform : public engine::Component {
  public:
   // The registered bridge; found among the loaded objects or made as "Platform" when none is.
   static Platform* Instance();
+  // Adds the debug overlay to the bridge's object in local-test builds; set only by builds
+  // that carry the overlay (InstallDebugOverlay), so others never link it in.
+  static inline void (*AddDebugOverlay)(engine::GameObject& object) = nullptr;
 
   // Host calls. The first one makes the bridge when none is there yet, so that a call made
   // before the placed bridge wakes still reaches the host.

@@ -1,6 +1,7 @@
 #include "engine/present/window.h"
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <cstdlib>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/console.h"
 #include "engine/core/device.h"
 #include "engine/core/runtime.h"
+#include "engine/debug/immediate_gui.h"
 #include "engine/input/input_driver.h"
 #include "engine/present/scene_painter.h"
 
@@ -17,7 +19,62 @@
 
 namespace engine {
 
+namespace {
+
+// Paints the immediate-mode interface's triangles over the scene, with its font atlas as
+// one texture made for the renderer on first use.
+void PaintGui(SDL_Renderer* renderer, SDL_Texture*& font, const void*& fontAtlas) {
+  const ImDrawData* data = ImmediateGui::DrawData();
+  if (!data || data->CmdListsCount == 0) return;
+  // The interface draws with one texture, its font atlas, whatever id its commands carry.
+  ImGuiIO& io = ImGui::GetIO();
+  if (!font || fontAtlas != io.Fonts) {
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    if (font) SDL_DestroyTexture(font);
+    font = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!font) return;
+    SDL_UpdateTexture(font, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(font, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(font, SDL_ScaleModeLinear);
+    fontAtlas = io.Fonts;
+  }
+  SDL_Rect oldClip;
+  SDL_RenderGetClipRect(renderer, &oldClip);
+  for (int n = 0; n < data->CmdListsCount; ++n) {
+    const ImDrawList* list = data->CmdLists[n];
+    std::vector<SDL_Vertex> vertices(static_cast<size_t>(list->VtxBuffer.Size));
+    for (int i = 0; i < list->VtxBuffer.Size; ++i) {
+      const ImDrawVert& v = list->VtxBuffer[i];
+      vertices[static_cast<size_t>(i)] = {
+          {v.pos.x, v.pos.y},
+          {static_cast<Uint8>(v.col & 0xFF), static_cast<Uint8>((v.col >> 8) & 0xFF),
+           static_cast<Uint8>((v.col >> 16) & 0xFF), static_cast<Uint8>((v.col >> 24) & 0xFF)},
+          {v.uv.x, v.uv.y}};
+    }
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+      const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.y),
+                          static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
+                          static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      SDL_RenderSetClipRect(renderer, &clip);
+      std::vector<int> indices(cmd.ElemCount);
+      for (unsigned i = 0; i < cmd.ElemCount; ++i)
+        indices[i] = static_cast<int>(cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)]);
+      SDL_RenderGeometry(renderer, font, vertices.data(),
+                         static_cast<int>(vertices.size()), indices.data(),
+                         static_cast<int>(indices.size()));
+    }
+  }
+  SDL_RenderSetClipRect(renderer, oldClip.w > 0 ? &oldClip : nullptr);
+}
+
+}  // namespace
+
 DesktopWindow::~DesktopWindow() {
+  if (guiFont_) SDL_DestroyTexture(guiFont_);
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -131,8 +188,16 @@ void DesktopWindow::PumpEvents() {
       case SDL_MOUSEWHEEL:
         InputDriver::Scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
         break;
+      case SDL_TEXTINPUT:
+        ImmediateGui::TypeText(e.text.text);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        // While the overlay's text field has the keyboard, backspace edits it.
+        if (e.key.keysym.sym == SDLK_BACKSPACE && ImmediateGui::WantsText()) {
+          if (e.type == SDL_KEYDOWN) ImmediateGui::TypeBackspace();
+          break;
+        }
         if (e.key.repeat) break;
         KeyCode key = KeyCode::None;
         switch (e.key.keysym.sym) {
@@ -173,6 +238,7 @@ void DesktopWindow::PumpEvents() {
 void DesktopWindow::Present() {
   if (!painter_) return;
   painter_->Paint(width_, height_);
+  PaintGui(renderer_, guiFont_, guiFontAtlas_);
   SDL_RenderPresent(renderer_);
 }
 

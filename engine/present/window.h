@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -51,6 +52,8 @@ class DesktopWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  SDL_Texture* guiFont_ = nullptr;  // the immediate-mode interface's font atlas
+  const void* guiFontAtlas_ = nullptr;  // the atlas guiFont_ was made from
   std::unique_ptr<ScenePainter> painter_;
   int width_ = 0;
   int height_ = 0;
