@@ -1,0 +1,141 @@
+#include "screens/event_card.h"
+
+#include "content/sound_manager.h"
+#include "features/event_controller.h"
+#include "foundation/expand_method.h"
+#include "foundation/time_util.h"
+#include "foundation/str_dictionary.h"
+#include "foundation/tools.h"
+#include "gameplay/game_manager.h"
+
+namespace game {
+
+namespace {
+
+engine::CanvasGroup* At(const std::vector<engine::Ref<engine::CanvasGroup>>& list, size_t i) {
+  return i < list.size() ? list[i].Get() : nullptr;
+}
+
+}  // namespace
+
+void EventCard::ButtonSound() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
+}
+
+void EventCard::PlayEvent(std::shared_ptr<EventData> eventdata) {
+  ButtonSound();
+  if (GameManager* director = GameManager::Instance())
+    director->BeforeEventStart(std::move(eventdata));
+}
+
+void EventCard::RefreshSubLevelOf(const std::shared_ptr<EventData>& eventdata) {
+  if (!eventdata) return;
+  if (EventController* events = EventController::Instance())
+    events->RefreshSubLevelAndPredownload(*eventdata);
+}
+
+void EventCard::Start() {
+  engine::Ref<EventCard> self(this);
+  if (PlayBtn)
+    PlayBtn->onClick.AddListener([self] {
+      if (self) self->OnClickPlay();
+    });
+  for (size_t i = 0; i < BoxBtns.size() && i < 3; ++i)
+    if (BoxBtns[i])
+      BoxBtns[i]->onClick.AddListener([self, i] {
+        if (self) self->OnClickBox(static_cast<int32_t>(i));
+      });
+}
+
+bool EventCard::IsBoxClaimed(int32_t boxindex) const {
+  if (!curData) return false;
+  EventController* events = EventController::Instance();
+  const SaveProgressEventData* record = events ? events->GetSaveData(curData->ID) : nullptr;
+  return record && record->IsClaimedBox(boxindex + 1);
+}
+
+void EventCard::UpdateInfo(std::shared_ptr<EventData> curdata) {
+  boxStateList.clear();
+  curData = std::move(curdata);
+  StopAllRoutines();
+  if (!curData) {
+    IsShowTime = false;
+    curState = EventState::None;
+    Tools::SetGroupState(curGroup.Get(), false);
+    return;
+  }
+  const engine::DateTime now = TimeUtil::Now();
+  const bool running = EventController::IsRunning(*curData);
+  if (running) {
+    curState = EventState::Start;
+    endTime = curData->curTime->GetEndTime(now);
+  } else {
+    curState = EventState::WaitStart;
+    // An event without a window never starts: nothing to count to.
+    endTime = curData->curTime ? curData->curTime->GetNextStartTime(now) : now;
+  }
+  Tools::SetGroupState(StartGroup.Get(), running);
+  Tools::SetGroupState(WaitGroup.Get(), !running);
+  ShowState(running);
+  for (size_t i = 0; i < 3; ++i) {
+    const bool claimed = IsBoxClaimed(static_cast<int32_t>(i));
+    Tools::SetGroupState(At(BoxNormalGroups, i), !claimed);
+    Tools::SetGroupState(At(BoxCompleteGroups, i), claimed);
+    boxStateList.push_back(claimed);
+  }
+  if (eventNameText)
+    ExpandMethod::SetText(eventNameText.Get(),
+                          StrDictionary::GetDictionaryString(curData->mTitle, curData->mTitle));
+  FillTexts();
+  remainingtime = GetRemainingTime();
+  if (remainingtime > engine::TimeSpan::Zero()) {
+    IsShowTime = true;
+    StartRoutine(updateTimer());
+  } else {
+    IsShowTime = false;
+    SetTimeTexts("");
+  }
+  Tools::SetGroupState(curGroup.Get(), true);
+  AfterFill();
+}
+
+engine::TimeSpan EventCard::GetRemainingTime() const {
+  if (curState == EventState::End) return engine::TimeSpan::Zero();
+  const engine::TimeSpan left = endTime - TimeUtil::Now();
+  return left < engine::TimeSpan::Zero() ? engine::TimeSpan::Zero() : left;
+}
+
+engine::Routine EventCard::updateTimer() {
+  while (IsShowTime && remainingtime > engine::TimeSpan::Zero()) {
+    remainingtime = GetRemainingTime();
+    SetTimeTexts(TimeUtil::GetTimerString1(remainingtime));
+    co_await engine::WaitForSeconds(1);
+  }
+  if (!IsShowTime) co_return;
+  IsShowTime = false;
+  SetTimeTexts("");
+  OnTimeFinished();
+}
+
+void EventCard::SetTimeTexts(const std::string& text) {
+  if (timeText) ExpandMethod::SetText(timeText.Get(), text);
+  if (WaitTimeText) ExpandMethod::SetText(WaitTimeText.Get(), text);
+}
+
+void EventCard::OnTimeFinished() {
+  if (curState == EventState::WaitStart)
+    UpdateInfo(curData);  // its window has begun
+  else
+    OnEndInfo();
+}
+
+void EventCard::OnEndInfo() {
+  curState = EventState::End;
+  if (onEventEnd) onEventEnd(curData);
+}
+
+void EventCard::OnClickPlay() {
+  if (curData && onClickPlay) onClickPlay(curData);
+}
+
+}  // namespace game
