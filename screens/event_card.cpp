@@ -3,8 +3,8 @@
 #include "content/sound_manager.h"
 #include "features/event_controller.h"
 #include "foundation/expand_method.h"
-#include "foundation/time_util.h"
 #include "foundation/str_dictionary.h"
+#include "foundation/time_util.h"
 #include "foundation/tools.h"
 #include "gameplay/game_manager.h"
 

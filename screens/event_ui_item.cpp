@@ -3,6 +3,7 @@
 #include "engine/ui/rect_transform.h"
 #include "foundation/data_manager.h"
 #include "foundation/expand_method.h"
+#include "foundation/pv_log.h"
 #include "foundation/str_dictionary.h"
 
 namespace game {
@@ -34,9 +35,10 @@ void EventUIItem::FillTexts() {
     eventInfoText->SetColor(e.GetDecColor());
   }
   const std::string within = "Complete within <color=#f75049>{0}</color> minutes";
-  const std::string texts[3] = {StrDictionary::GetDictionaryString("700003", within, e.Param1),
-                                StrDictionary::GetDictionaryString("700004", within, e.Param2),
-                                StrDictionary::GetDictionaryString("700005", "Complete all levels")};
+  const std::string texts[3] = {
+      StrDictionary::GetDictionaryString("700003", within, e.Param1),
+      StrDictionary::GetDictionaryString("700004", within, e.Param2),
+      StrDictionary::GetDictionaryString("700005", "Complete all levels")};
   for (size_t i = 0; i < 3 && i < boxInfoText.size(); ++i)
     if (boxInfoText[i]) ExpandMethod::SetText(boxInfoText[i].Get(), texts[i]);
   if (mapImageUI) mapImageUI->UpdateMapImage(e.MapPic(), engine::Rect(0, 0, 1, 1), true);

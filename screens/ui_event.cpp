@@ -66,9 +66,9 @@ float UIEvent::CardScale(float width, float height, float bannerHeight) {
 
 void UIEvent::UpdateRect() {
   if (!curEvent) return;
-  const float s = CardScale(static_cast<float>(engine::Device::ScreenWidth()),
-                            static_cast<float>(engine::Device::ScreenHeight()),
-                            GameDefine::BannerHeight);
+  const float s =
+      CardScale(static_cast<float>(engine::Device::ScreenWidth()),
+                static_cast<float>(engine::Device::ScreenHeight()), GameDefine::BannerHeight);
   curEvent->transform()->SetLocalScale({s, s, 1});
 }
 

@@ -1,8 +1,10 @@
+#include "screens/ui_event_new.h"
 
 #include "engine/ui/rect_transform.h"
 #include "features/event_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/game_define.h"
+#include "foundation/pv_log.h"
 #include "foundation/time_util.h"
 #include "gameplay/director_hooks.h"
 #include "interface/ui_manager.h"
@@ -62,8 +64,7 @@ bool UIEventNew::ComesBefore(const OrderKey& a, const OrderKey& b) {
   return a.untilNext > b.untilNext;
 }
 
-void UIEventNew::SortEvents(std::vector<std::shared_ptr<EventData>>& events,
-                            engine::DateTime now) {
+void UIEventNew::SortEvents(std::vector<std::shared_ptr<EventData>>& events, engine::DateTime now) {
   std::vector<std::pair<OrderKey, std::shared_ptr<EventData>>> keyed;
   keyed.reserve(events.size());
   for (auto& e : events)
@@ -135,7 +136,8 @@ void UIEventNew::OnClickBox(std::shared_ptr<EventData> curData, engine::Transfor
                             int32_t boxindex) {
   if (!curData || !boxtra) return;
   if (!uiRewardTipsPop) {
-    uiRewardTipsPop = UIRewardTipsPop::GetShowRewardTipTop(TipsPoint ? TipsPoint.Get() : transform());
+    uiRewardTipsPop =
+        UIRewardTipsPop::GetShowRewardTipTop(TipsPoint ? TipsPoint.Get() : transform());
     if (!uiRewardTipsPop || !uiRewardTipsPop->tipsInfoPopUp) return;
     uiRewardTipsPop->tipsInfoPopUp->InitHide();
   }
@@ -161,8 +163,8 @@ void UIEventNew::OnClickBox(std::shared_ptr<EventData> curData, engine::Transfor
     bubble->ShowLocalTips(boxtra, area, {-30, 0}, DirType::Left,
                           static_cast<int32_t>(rewards.size()), true, 3, nullptr, nullptr);
   else
-    bubble->ShowTips(boxtra, {-30, 0}, DirType::Left, static_cast<int32_t>(rewards.size()), true,
-                     3, nullptr, nullptr);
+    bubble->ShowTips(boxtra, {-30, 0}, DirType::Left, static_cast<int32_t>(rewards.size()), true, 3,
+                     nullptr, nullptr);
 }
 
 void UIEventNew::OnClickPlayEvent(std::shared_ptr<EventData> eventdata) {

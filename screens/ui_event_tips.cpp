@@ -24,9 +24,10 @@ void UIEventTips::ShowUI(const EventData& curdata) {
   UIBase::ShowUI();
   const std::string open = kOutline, close = "</color></material>";
   if (levelInfoText)
-    ExpandMethod::SetText(levelInfoText.Get(),
-                          StrDictionary::GetDictionaryString(
-                              "700023", "Complete " + open + "{0} Levels" + close, curdata.mAllLevel));
+    ExpandMethod::SetText(
+        levelInfoText.Get(),
+        StrDictionary::GetDictionaryString("700023", "Complete " + open + "{0} Levels" + close,
+                                           curdata.mAllLevel));
   const std::string within = "Complete within " + open + "{0} minutes" + close;
   const std::string texts[3] = {
       StrDictionary::GetDictionaryString("700024", within, curdata.Param1),

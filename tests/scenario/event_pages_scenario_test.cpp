@@ -15,6 +15,7 @@
 #include "engine/input/input_driver.h"
 #include "features/event_controller.h"
 #include "gameplay/director_hooks.h"
+#include "menu/menu_btn_item.h"
 #include "menu/menu_controller.h"
 #include "screens/sub_level_ui_item.h"
 #include "screens/ui_event_new.h"
@@ -61,7 +62,8 @@ class EventPagesScenario : public GameSceneScenario {
   }
   void OpenEventPage() {
     auto* menu = game::MenuController::Instance();
-    ASSERT_TRUE(ui.TapObject(menu->BtmBtnList[static_cast<size_t>(MENUBTN::Event) - 1]->gameObject()));
+    ASSERT_TRUE(
+        ui.TapObject(menu->BtmBtnList[static_cast<size_t>(MENUBTN::Event) - 1]->gameObject()));
     ASSERT_TRUE(Pump([&] { return !menu->IsMoveing(); }, 120));
     ASSERT_EQ(director->CurrentGameState(), GameState::Event);
     Frames(30);  // the pictures arrive

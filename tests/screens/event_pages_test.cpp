@@ -21,7 +21,9 @@
 namespace game {
 namespace {
 
-engine::DateTime At(int y, int mo, int d) { return engine::DateTime::FromParts(y, mo, d, 0, 0, 0).value(); }
+engine::DateTime At(int y, int mo, int d) {
+  return engine::DateTime::FromParts(y, mo, d, 0, 0, 0).value();
+}
 
 // An event with a yearly window from `start` to `end` ("dd/MM/yyyy HH:mm:ss").
 std::shared_ptr<EventData> Event(const std::string& id, const std::string& start,
