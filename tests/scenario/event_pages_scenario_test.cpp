@@ -14,10 +14,12 @@
 #include "engine/data/clock.h"
 #include "engine/input/input_driver.h"
 #include "features/event_controller.h"
+#include "foundation/game_setting_data.h"
 #include "gameplay/director_hooks.h"
 #include "menu/menu_btn_item.h"
 #include "menu/menu_controller.h"
 #include "screens/sub_level_ui_item.h"
+#include "screens/ui_event.h"
 #include "screens/ui_event_new.h"
 #include "screens/ui_event_pop.h"
 #include "screens/ui_event_tips.h"
@@ -50,7 +52,7 @@ class EventPagesScenario : public GameSceneScenario {
       DirectorHooks::ShowMissionUI = [](std::function<void()> closed) { closed(); };
     });
     page = dynamic_cast<game::UIEventNew*>(manager->ui_eventnew.Get());
-    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page || !game::GameSettingData::IsNewEvent);
     ASSERT_TRUE(Pump([&] { return Invitation() && Invitation()->closeBtn; }, 300));
     Frames(20);
     ASSERT_TRUE(ui.TapObject(Invitation()->closeBtn->gameObject()));
@@ -211,6 +213,37 @@ TEST_F(EventPagesScenario, AWaitingCardWhoseWindowBeginsTurnsRunningInPlace) {
   EXPECT_FALSE(waiting->mapImageUI->mIsGrayImage);
   Frames(2);
   EXPECT_TRUE(StartsWith(waiting->timeText->text(), "29d 23h 59m")) << waiting->timeText->text();
+}
+
+TEST_F(EventPagesScenario, TheSingleCardPageShowsTheFirstRunningPageEvent) {
+  game::GameSettingData::IsNewEvent = false;
+  BootAt(2026, 12, 28, 10, 0, 0);
+  auto* single = dynamic_cast<game::UIEvent*>(manager->ui_event.Get());
+  ASSERT_TRUE(single && single->curEvent);
+  OpenEventPage();
+  game::EventUIItem* card = single->curEvent.Get();
+  ASSERT_TRUE(card->curData);
+  EXPECT_EQ(card->curData->ID, "4");  // page 1 comes first
+  EXPECT_EQ(card->curState, EventState::Start);
+  EXPECT_EQ(card->eventNameText->text(), "Cartoon Town");
+  EXPECT_FLOAT_EQ(card->eventNameText->rectTransform()->anchoredPosition().y,
+                  game::EventUIItem::kRunningTitleY);
+  EXPECT_EQ(card->eventInfoText->text(), "3 levels");
+  EXPECT_EQ(card->boxInfoText[0]->text(), "Complete within <color=#f75049>5</color> minutes");
+  EXPECT_EQ(card->boxInfoText[1]->text(), "Complete within <color=#f75049>10</color> minutes");
+  EXPECT_EQ(card->boxInfoText[2]->text(), "Complete all levels");
+  EXPECT_TRUE(StartsWith(card->timeText->text(), "3d 13h 59m")) << card->timeText->text();
+  Shot("event_single_card");
+
+  // One bubble for the card: another box moves it there.
+  ASSERT_TRUE(ui.TapObject(card->BoxBtns[0]->gameObject()));
+  ASSERT_TRUE(card->uiRewardTipsPop);
+  EXPECT_TRUE(card->uiRewardTipsPop->tipsInfoPopUp->IsShowTips);
+  ASSERT_TRUE(ui.TapObject(card->BoxBtns[2]->gameObject()));
+  EXPECT_TRUE(card->uiRewardTipsPop->tipsInfoPopUp->IsShowTips);
+  EXPECT_EQ(card->curTipShowIndex, 2);
+  Frames(20);
+  Shot("event_single_card_bubble");
 }
 
 }  // namespace
