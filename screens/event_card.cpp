@@ -2,11 +2,15 @@
 
 #include "content/sound_manager.h"
 #include "features/event_controller.h"
+#include "foundation/data_manager.h"
 #include "foundation/expand_method.h"
+#include "foundation/pv_log.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/time_util.h"
 #include "foundation/tools.h"
+#include "gameplay/director_hooks.h"
 #include "gameplay/game_manager.h"
+#include "screens/ui_event_pop.h"
 
 namespace game {
 
@@ -32,6 +36,47 @@ void EventCard::RefreshSubLevelOf(const std::shared_ptr<EventData>& eventdata) {
   if (!eventdata) return;
   if (EventController* events = EventController::Instance())
     events->RefreshSubLevelAndPredownload(*eventdata);
+}
+
+void EventCard::AnswerDirector(std::function<void()> updateInfo) {
+  DirectorHooks::EventUpdateInfo = std::move(updateInfo);
+  DirectorHooks::EventRefreshSubLevel = [](std::shared_ptr<EventData> e) { RefreshSubLevelOf(e); };
+  DirectorHooks::EventPopShowUI = UIEventPop::Open;
+}
+
+void EventCard::LeaveDirector() {
+  DirectorHooks::EventUpdateInfo = nullptr;
+  DirectorHooks::EventRefreshSubLevel = nullptr;
+  DirectorHooks::EventPopShowUI = nullptr;
+}
+
+TipsInfoPopup* EventCard::PrepareBoxTips(UIRewardTipsPop*& pop, engine::Transform* parent,
+                                         bool same) {
+  if (!pop) {
+    pop = UIRewardTipsPop::GetShowRewardTipTop(parent);
+    if (!pop || !pop->tipsInfoPopUp) return nullptr;
+    pop->tipsInfoPopUp->InitHide();
+  }
+  TipsInfoPopup* bubble = pop->tipsInfoPopUp.Get();
+  if (!bubble) return nullptr;
+  if (!same) {
+    bubble->InitHide();
+  } else if (bubble->IsShowTips) {
+    bubble->CloseTips();
+    return nullptr;
+  }
+  return bubble;
+}
+
+int32_t EventCard::FillBoxTips(UIRewardTipsPop& pop, EventData& e, int32_t boxindex) {
+  auto box = DataManager::GetEventBoxDataById(e.GetRewardID(boxindex));
+  if (!box) {
+    PVLog::LogError("Event " + e.ID + " has no box " + e.GetRewardID(boxindex));
+    return -1;
+  }
+  const auto& rewards = box->GetRewards();
+  pop.ShowTips(rewards, true, "");
+  return static_cast<int32_t>(rewards.size());
 }
 
 void EventCard::Start() {

@@ -21,6 +21,8 @@
 #include "foundation/game_define.h"
 #include "foundation/table_rows_modes.h"
 #include "interface/image_loading_ui.h"
+#include "interface/tips_info_popup.h"
+#include "screens/ui_reward_tips_pop.h"
 
 namespace game {
 
@@ -41,6 +43,18 @@ class EventCard : public engine::Component {
   // an event's sub-levels (drawn anew and the first one predownloaded).
   static void PlayEvent(std::shared_ptr<EventData> eventdata);
   static void RefreshSubLevelOf(const std::shared_ptr<EventData>& eventdata);
+
+  // The director's event slots, answered by the page in use: its rebuild, the sub-level redraw
+  // and the invitation.
+  static void AnswerDirector(std::function<void()> updateInfo);
+  static void LeaveDirector();
+
+  // The box bubble both pages toggle: made under `parent` on first use; a tap on the box it
+  // shows (`same`) closes it, another box moves it. The bubble to fill and open, or none when
+  // this tap only closed it (or it cannot be made).
+  static TipsInfoPopup* PrepareBoxTips(UIRewardTipsPop*& pop, engine::Transform* parent, bool same);
+  // Fills it with the rewards of box i; their count, or -1 (logged) without such a box.
+  static int32_t FillBoxTips(UIRewardTipsPop& pop, EventData& e, int32_t boxindex);
 
   // The page's answers: an ended event and the Play button.
   std::function<void(std::shared_ptr<EventData>)> onEventEnd, onClickPlay;

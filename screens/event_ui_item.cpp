@@ -1,9 +1,7 @@
 #include "screens/event_ui_item.h"
 
 #include "engine/ui/rect_transform.h"
-#include "foundation/data_manager.h"
 #include "foundation/expand_method.h"
-#include "foundation/pv_log.h"
 #include "foundation/str_dictionary.h"
 
 namespace game {
@@ -48,29 +46,13 @@ void EventUIItem::OnClickBox(int32_t boxindex) {
   if (!curData || boxindex < 0 || boxindex >= static_cast<int32_t>(BoxBtns.size())) return;
   if (IsBoxClaimed(boxindex)) return;
   ButtonSound();
-  if (!uiRewardTipsPop) {
-    uiRewardTipsPop = UIRewardTipsPop::GetShowRewardTipTop(transform());
-    if (!uiRewardTipsPop || !uiRewardTipsPop->tipsInfoPopUp) return;
-    uiRewardTipsPop->tipsInfoPopUp->InitHide();
-  }
-  TipsInfoPopup* bubble = uiRewardTipsPop->tipsInfoPopUp.Get();
+  TipsInfoPopup* bubble = PrepareBoxTips(uiRewardTipsPop, transform(), boxindex == curTipShowIndex);
   if (!bubble) return;
-  if (boxindex != curTipShowIndex) {
-    bubble->InitHide();
-  } else if (bubble->IsShowTips) {
-    bubble->CloseTips();
-    return;
-  }
   curTipShowIndex = boxindex;
-  auto box = DataManager::GetEventBoxDataById(curData->GetRewardID(boxindex));
-  if (!box) {
-    PVLog::LogError("Event " + curData->ID + " has no box " + curData->GetRewardID(boxindex));
-    return;
-  }
-  const auto& rewards = box->GetRewards();
-  uiRewardTipsPop->ShowTips(rewards, true, "");
+  const int32_t count = FillBoxTips(*uiRewardTipsPop, *curData, boxindex);
+  if (count < 0) return;
   bubble->ShowTips(BoxBtns[static_cast<size_t>(boxindex)]->transform(), {30, 0}, DirType::Right,
-                   static_cast<int32_t>(rewards.size()), true, 3, nullptr, nullptr);
+                   count, true, 3, nullptr, nullptr);
 }
 
 }  // namespace game

@@ -5,9 +5,7 @@
 #include "engine/core/device.h"
 #include "foundation/game_define.h"
 #include "foundation/pv_log.h"
-#include "gameplay/director_hooks.h"
 #include "interface/ui_manager.h"
-#include "screens/ui_event_pop.h"
 
 namespace game {
 
@@ -16,11 +14,7 @@ void UIEvent::Awake() {
   relayoutListener_ = UIManager::OnRelayout().AddListener([this](engine::Vec2) {
     if (isShow) UpdateRect();
   });
-  DirectorHooks::EventUpdateInfo = [this] { UpdateInfo(true); };
-  DirectorHooks::EventRefreshSubLevel = [this](std::shared_ptr<EventData> e) {
-    RefreshSubLevel(std::move(e));
-  };
-  DirectorHooks::EventPopShowUI = UIEventPop::Open;
+  EventCard::AnswerDirector([this] { UpdateInfo(true); });
   if (curEvent) {
     engine::Ref<UIEvent> self(this);
     curEvent->onEventEnd = [self](std::shared_ptr<EventData> e) {
@@ -34,9 +28,7 @@ void UIEvent::Awake() {
 
 void UIEvent::OnDestroy() {
   UIManager::OnRelayout().RemoveListener(relayoutListener_);
-  DirectorHooks::EventUpdateInfo = nullptr;
-  DirectorHooks::EventRefreshSubLevel = nullptr;
-  DirectorHooks::EventPopShowUI = nullptr;
+  EventCard::LeaveDirector();
 }
 
 void UIEvent::ShowUI() {

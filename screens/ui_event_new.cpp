@@ -2,13 +2,9 @@
 
 #include "engine/ui/rect_transform.h"
 #include "features/event_controller.h"
-#include "foundation/data_manager.h"
 #include "foundation/game_define.h"
-#include "foundation/pv_log.h"
 #include "foundation/time_util.h"
-#include "gameplay/director_hooks.h"
 #include "interface/ui_manager.h"
-#include "screens/ui_event_pop.h"
 
 namespace game {
 
@@ -17,18 +13,12 @@ void UIEventNew::Awake() {
   relayoutListener_ = UIManager::OnRelayout().AddListener([this](engine::Vec2) {
     if (isShow) UpdateButtom();
   });
-  DirectorHooks::EventUpdateInfo = [this] { UpdateInfo(); };
-  DirectorHooks::EventRefreshSubLevel = [this](std::shared_ptr<EventData> e) {
-    RefreshSubLevel(std::move(e));
-  };
-  DirectorHooks::EventPopShowUI = UIEventPop::Open;
+  EventCard::AnswerDirector([this] { UpdateInfo(); });
 }
 
 void UIEventNew::OnDestroy() {
   UIManager::OnRelayout().RemoveListener(relayoutListener_);
-  DirectorHooks::EventUpdateInfo = nullptr;
-  DirectorHooks::EventRefreshSubLevel = nullptr;
-  DirectorHooks::EventPopShowUI = nullptr;
+  EventCard::LeaveDirector();
 }
 
 void UIEventNew::ShowUI() {
@@ -135,36 +125,19 @@ void UIEventNew::HideTips() {
 void UIEventNew::OnClickBox(std::shared_ptr<EventData> curData, engine::Transform* boxtra,
                             int32_t boxindex) {
   if (!curData || !boxtra) return;
-  if (!uiRewardTipsPop) {
-    uiRewardTipsPop =
-        UIRewardTipsPop::GetShowRewardTipTop(TipsPoint ? TipsPoint.Get() : transform());
-    if (!uiRewardTipsPop || !uiRewardTipsPop->tipsInfoPopUp) return;
-    uiRewardTipsPop->tipsInfoPopUp->InitHide();
-  }
-  TipsInfoPopup* bubble = uiRewardTipsPop->tipsInfoPopUp.Get();
+  const bool same = boxindex == curTipShowIndex && curData->ID == curTipID;
+  TipsInfoPopup* bubble =
+      EventCard::PrepareBoxTips(uiRewardTipsPop, TipsPoint ? TipsPoint.Get() : transform(), same);
   if (!bubble) return;
-  if (boxindex != curTipShowIndex || curData->ID != curTipID) {
-    bubble->InitHide();
-  } else if (bubble->IsShowTips) {
-    bubble->CloseTips();
-    return;
-  }
   curTipShowIndex = boxindex;
   curTipID = curData->ID;
-  auto box = DataManager::GetEventBoxDataById(curData->GetRewardID(boxindex));
-  if (!box) {
-    PVLog::LogError("Event " + curData->ID + " has no box " + curData->GetRewardID(boxindex));
-    return;
-  }
-  const auto& rewards = box->GetRewards();
-  uiRewardTipsPop->ShowTips(rewards, true, "");
-  auto* area = TipsPoint ? dynamic_cast<engine::RectTransform*>(TipsPoint.Get()) : nullptr;
-  if (area)
-    bubble->ShowLocalTips(boxtra, area, {-30, 0}, DirType::Left,
-                          static_cast<int32_t>(rewards.size()), true, 3, nullptr, nullptr);
+  const int32_t count = EventCard::FillBoxTips(*uiRewardTipsPop, *curData, boxindex);
+  if (count < 0) return;
+  // The bubble lives in the page's tips layer, above the scrolling cards.
+  if (auto* area = dynamic_cast<engine::RectTransform*>(TipsPoint.Get()))
+    bubble->ShowLocalTips(boxtra, area, {-30, 0}, DirType::Left, count, true, 3, nullptr, nullptr);
   else
-    bubble->ShowTips(boxtra, {-30, 0}, DirType::Left, static_cast<int32_t>(rewards.size()), true, 3,
-                     nullptr, nullptr);
+    bubble->ShowTips(boxtra, {-30, 0}, DirType::Left, count, true, 3, nullptr, nullptr);
 }
 
 void UIEventNew::OnClickPlayEvent(std::shared_ptr<EventData> eventdata) {
