@@ -75,7 +75,8 @@ int32_t EventCard::FillBoxTips(UIRewardTipsPop& pop, EventData& e, int32_t boxin
     return -1;
   }
   const auto& rewards = box->GetRewards();
-  pop.ShowTips(rewards, true, "");
+  // No catch-all background: a tap on another box moves the bubble, the same box closes it.
+  pop.ShowTips(rewards, false, "");
   return static_cast<int32_t>(rewards.size());
 }
 
