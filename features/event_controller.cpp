@@ -50,13 +50,6 @@ bool RecordReadable(const SaveProgressEventData& record) {
          engine::DateTime::ParseStored(record.endTime);
 }
 
-// IDs are numeric texts; one that is not counts as 0.
-int64_t NumericId(const std::string& id, const char* what) {
-  if (auto n = engine::TryParseInt64(id)) return *n;
-  PVLog::LogError(std::string(what) + " ID \"" + id + "\" is not a number; counted as 0");
-  return 0;
-}
-
 // A run's time in whole seconds, the fraction cut off; never outside 0 and the largest time.
 int32_t WholeSeconds(float seconds) {
   if (!(seconds > 0)) return 0;
@@ -164,6 +157,13 @@ void EventController::CheckStartEvent() {
 
 bool EventController::IsRunning(const EventData& curdata) {
   return curdata.curTime && Runs(*curdata.curTime, TimeUtil::Now());
+}
+
+// IDs are numeric texts; one that is not counts as 0.
+int64_t EventController::NumericId(const std::string& id, const char* what) {
+  if (auto n = engine::TryParseInt64(id)) return *n;
+  PVLog::LogError(std::string(what) + " ID \"" + id + "\" is not a number; counted as 0");
+  return 0;
 }
 
 std::shared_ptr<EventData> EventController::GetFirstOpenEvent() {

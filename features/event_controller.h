@@ -53,6 +53,8 @@ class EventController : public SingletonScene<EventController> {
   std::shared_ptr<EventData> GetFirstNewOpenEvent();
   // The event's window runs now.
   static bool IsRunning(const EventData& curdata);
+  // An ID as the number that orders events; one that is no number counts as 0 (logged).
+  static int64_t NumericId(const std::string& id, const char* what = "Event");
 
   // Sub-levels
   // Draws the event's sub-levels: mAllLevel of its theme's levels in random order (fewer when

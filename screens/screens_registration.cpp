@@ -26,6 +26,14 @@
 #include "screens/ui_store.h"
 #include "screens/ui_time_out.h"
 #include "screens/video_slider_ui.h"
+// Event pages, invitation, rules and sub-level pips.
+#include "screens/event_ui_item.h"
+#include "screens/event_ui_item_new.h"
+#include "screens/sub_level_ui_item.h"
+#include "screens/ui_event.h"
+#include "screens/ui_event_new.h"
+#include "screens/ui_event_pop.h"
+#include "screens/ui_event_tips.h"
 
 namespace game {
 
@@ -61,6 +69,15 @@ void RegisterScreensComponents() {
   InstallShopHooks();
   ComponentRegistry::Register<UIPremiumBuy>("UIPremiumBuy");
   InstallPremiumBuyHooks();
+  // Event pages, invitation, rules and the level screen's sub-level pips.
+  ComponentRegistry::Register<UIEventNew>("UIEventNew");
+  ComponentRegistry::Register<UIEvent>("UIEvent");
+  ComponentRegistry::Register<EventUIItemNew>("EventUIItemNew");
+  ComponentRegistry::Register<EventUIItem>("EventUIItem");
+  ComponentRegistry::Register<UIEventPop>("UIEventPop");
+  ComponentRegistry::Register<UIEventTips>("UIEventTips");
+  ComponentRegistry::Register<SubLevelUIItem>("SubLevelUIItem");
+  SubLevelUIItem::InstallLevelScreenParts();
 }
 
 }  // namespace game

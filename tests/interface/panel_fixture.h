@@ -14,6 +14,7 @@
 #include "interface/ui_top.h"
 #include "menu/menu_registration.h"
 #include "scenes/game_scene.h"
+#include "screens/screens_registration.h"
 #include "tests/support/store_fixture.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -60,6 +61,7 @@ class PanelTest : public WithStore<UiTest> {
     game::PanelTemplates::RegisterGamePanels();
     // The packaged menu pages are made of the menu's components, as in the game scene.
     game::RegisterMenuComponents();
+    game::RegisterScreensComponents();  // the event page is a screen of its own
     for (const char* name : {"ResultPanel", "CatResultPanel", "TimeOutPanel", "ConnectPanel",
                              "MissionPanel", "RatePanel", "StartInfoPanel", "GameAdsPanel"})
       Counting(name);

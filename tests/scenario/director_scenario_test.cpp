@@ -48,6 +48,7 @@
 #include "interface/ui_upgrade.h"
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
+#include "screens/ui_event_pop.h"
 #include "screens/ui_game_play.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/host_events.h"
@@ -303,20 +304,35 @@ TEST_F(DirectorScenario, TheInvitationStartsAnEventWhoseSubLevelsArePlayedByTaps
   // The demo clock: event 4 runs on the first page, event 5 across New Year on the third.
   engine::Clock::Set(engine::DateTime::FromParts(2026, 12, 28, 10, 0, 0).value());
   Returning(3);
-  std::shared_ptr<game::EventData> invited;
   float resultTime = -1;
   DirectorHooks::DailyBonusShowUI = [](std::function<void()> closed) { closed(); };
-  DirectorHooks::EventPopShowUI = [&](std::shared_ptr<game::EventData> e) { invited = e; };
   DirectorHooks::ShowEventResult = [&](float total) { resultTime = total; };
   Boot();
-  ASSERT_TRUE(Pump([&] { return invited != nullptr; }, 120));
-  EXPECT_EQ(invited->ID, "5");  // the newest running event
+  // The home chain ends with the invitation to the newest running event.
+  game::UIEventPop* pop = nullptr;
+  ASSERT_TRUE(Pump(
+      [&] {
+        pop = manager->CachedPanel<game::UIEventPop>("EventPopPanel");
+        return pop && pop->gameObject()->activeInHierarchy();
+      },
+      120));
+  std::shared_ptr<game::EventData> invited = pop->curEvent;
+  ASSERT_TRUE(invited);
+  EXPECT_EQ(invited->ID, "5");
+  EXPECT_EQ(pop->titleText->text(), "Winter Feast");
+  EXPECT_EQ(pop->infoText->text(), "Find everything in Winter Feast!\nLimited time event");
+  Frames(30);
+  Shot("event_invitation");
   auto* events = game::EventController::Instance();
   ASSERT_NE(events, nullptr);
 
-  // The invitation's start button.
-  events->InitPlayEvent(invited);
-  director->StartEventPlay(invited, false, true);
+  // Start, then close at once: the event starts once and the popup closes once.
+  ASSERT_TRUE(ui.TapObject(pop->startBtn->gameObject()));
+  EXPECT_EQ(pop->ClickState, 1);
+  pop->onClickClose();
+  EXPECT_EQ(pop->ClickState, 1);
+  ASSERT_TRUE(events->curEventData);
+  EXPECT_EQ(events->curEventData->ID, "5");
   const game::RowList<game::EventLevelData> run = events->curLevelDataList;
   ASSERT_EQ(run.size(), 3u);
   for (size_t i = 0; i < run.size(); ++i) {

@@ -31,6 +31,7 @@
 #include "menu/ui_home.h"
 #include "menu/ui_setting.h"
 #include "scenes/game_scene.h"
+#include "screens/ui_event_pop.h"
 #include "tests/support/game_boot.h"
 #include "tests/support/packaged_content.h"
 #include "tests/support/screen_picture.h"
@@ -273,6 +274,12 @@ TEST_F(HomeMenuScenario, WithTheCatModeTheHomeOpensOnTheCatList) {
   EXPECT_GT(home->NormalPage->alpha, 0.5f);
   EXPECT_LT(home->CatPage->alpha, 0.5f);
   Shot("home_tabs_normal");
+  // The normal list invites to the running event; the player declines.
+  auto* invitation = manager->CachedPanel<game::UIEventPop>("EventPopPanel");
+  ASSERT_NE(invitation, nullptr);
+  Frames(20);
+  ASSERT_TRUE(ui.TapObject(invitation->closeBtn->gameObject()));
+  Frames(30);
 
   // A newly earned cat's card: a tap during its show does nothing, the tap after it flies the
   // picture to the top bar and the card closes after the flight.
