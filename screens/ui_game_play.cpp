@@ -7,7 +7,7 @@
 
 #include "content/sound_manager.h"
 #include "engine/anim/tweens.h"
-#include "engine/core/instantiate.h"
+#include "engine/content/object_template.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/data/format.h"
@@ -429,7 +429,9 @@ void UIGamePlay::InitLevelInfo(int32_t levelcount, int32_t curlevelindex) {
   engine::GameObject* parent =
       levelsGroup ? levelsGroup->gameObject() : first->transform()->parent()->gameObject();
   while (static_cast<int32_t>(levelItems.size()) < levelcount) {
-    engine::GameObject* pip = engine::Cloning::Instantiate(*first, parent, false);
+    // Rebuilt from the template, so the copy keeps its layout and drawing parts.
+    engine::GameObject* pip = engine::ObjectTemplate::Copy(first, parent);
+    if (!pip) break;
     pip->SetAsLastSibling();
     levelItems.emplace_back(pip);
   }

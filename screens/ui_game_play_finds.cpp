@@ -9,7 +9,7 @@
 #include "content/native/platform.h"
 #include "content/sound_manager.h"
 #include "engine/anim/tweens.h"
-#include "engine/core/instantiate.h"
+#include "engine/content/object_template.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/data/format.h"
@@ -612,7 +612,7 @@ FindUIItem* UIGamePlay::GetMatchFlyItem() {
   engine::GameObject* first = MatchItems.front().Get();
   engine::Transform* parent = first->transform()->parent();
   engine::GameObject* copy =
-      engine::Cloning::Instantiate(*first, parent ? parent->gameObject() : nullptr, false);
+      engine::ObjectTemplate::Copy(first, parent ? parent->gameObject() : nullptr);
   if (!copy) return nullptr;
   copy->transform()->SetAsFirstSibling();
   MatchItems.emplace_back(copy);

@@ -99,6 +99,9 @@ TEST_F(LevelResultScenario, ANewPlayersFirstLevelEndsInItsResultThenNextStartsTh
 TEST_F(LevelResultScenario, ACalendarLevelWonByTapsMarksItsDayAndGoesHome) {
   Returning(3);
   Boot();
+  ASSERT_TRUE(Pump([&] { return MenuShown() && !CloudUp(); }, 300));
+  Frames(30);
+  DeclineEventInvitation();
   const engine::DateTime day = engine::DateTime::FromParts(2026, 1, 1, 10, 0, 0).value();
   engine::Clock::Set(day);
   const auto* month = game::DataManager::GetDailyLevelDataByMonth(1);

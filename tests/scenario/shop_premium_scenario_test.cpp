@@ -62,6 +62,7 @@ TEST_F(ShopPremiumScenario, OutOfCoinsBuyingAToolThenAVideoThenAPremiumMapOnSale
   game::MenuController* menu = game::MenuController::Instance();
   ASSERT_TRUE(Pump([&] { return MenuShown() && !CloudUp(); }, 300));
   Frames(30);
+  DeclineEventInvitation();
 
   // The coin counter opens the shop; the first magnifier costs 150 of the 200 coins.
   ASSERT_TRUE(Tap(menu->CoinBtn.Get()));

@@ -30,6 +30,7 @@
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
+#include "screens/ui_event_pop.h"
 #include "screens/ui_new_area.h"
 #include "tests/support/game_boot.h"
 #include "tests/support/screen_picture.h"
@@ -115,6 +116,15 @@ class GameSceneScenario : public WithStore<UiTest> {
       ASSERT_TRUE(ui.TapObject(popup->closeBtn->gameObject()));
       Frames(30);
     }
+  }
+  // The home page of a returning player invites to the running event of the demo clock: the
+  // player declines, so it does not cover what the test taps next.
+  void DeclineEventInvitation() {
+    auto* invitation = manager->CachedPanel<game::UIEventPop>("EventPopPanel");
+    if (!invitation || !invitation->gameObject()->activeInHierarchy()) return;
+    Frames(20);
+    ASSERT_TRUE(ui.TapObject(invitation->closeBtn->gameObject()));
+    Frames(30);
   }
   // Item by item, quarter by quarter. Taps into a quarter still under its cloud hit the mask
   // and find nothing, until enough finds open it.
