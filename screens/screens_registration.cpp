@@ -23,6 +23,10 @@
 #include "screens/ui_start_info.h"
 #include "screens/ui_time_out.h"
 #include "screens/video_slider_ui.h"
+#include "screens/cat_box_slider_ui.h"
+#include "screens/ui_cat_box.h"
+#include "screens/ui_cat_result.h"
+#include "screens/ui_event_result.h"
 
 namespace game {
 
@@ -54,6 +58,13 @@ void RegisterScreensComponents() {
   LevelPopups::InstallHooks();
   ComponentRegistry::Register<UIResult>("UIResult");
   InstallResultHooks();
+  // The event and cat level ends.
+  ComponentRegistry::Register<UIEventResult>("UIEventResult");
+  ComponentRegistry::Register<UICatResult>("UICatResult");
+  ComponentRegistry::Register<CatBoxSliderUI>("CatBoxSliderUI");
+  ComponentRegistry::Register<UICatBox>("UICatBox");
+  UIEventResult::InstallHooks();
+  UICatResult::InstallHooks();
 }
 
 }  // namespace game
