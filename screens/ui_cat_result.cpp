@@ -41,6 +41,14 @@ void Sound(void (SoundManager::*play)()) {
 
 bool Shown(const engine::Ref<engine::CanvasGroup>& g) { return g && g->alpha >= 1.0f; }
 
+// The last cat level: the home list sets it when it shows the cat levels; a player who has not
+// seen that list yet (a new player starts in a cat level) gets the table's count.
+int32_t LastCatLevel() {
+  if (GameDefine::MaxCatLevel > 0) return GameDefine::MaxCatLevel;
+  const RowList<CatLevelData>* cats = DataManager::GetCatLevelDataList();
+  return cats ? static_cast<int32_t>(cats->size()) : 0;
+}
+
 }  // namespace
 
 void UICatResult::InstallHooks() {
@@ -169,8 +177,9 @@ void UICatResult::SetNextButton() {
   const int32_t next = curCatLevelData ? curCatLevelData->ID + 1 : 0;
   // A gap in the cat level IDs ends the chain like the last level does.
   auto nextRow = curCatLevelData ? DataManager::GetCatLevelDataByID(next) : nullptr;
-  if (!curCatLevelData || next > GameDefine::MaxCatLevel || !nextRow) {
-    if (curCatLevelData && next <= GameDefine::MaxCatLevel)
+  const int32_t last = LastCatLevel();
+  if (!curCatLevelData || next > last || !nextRow) {
+    if (curCatLevelData && next <= last)
       PVLog::LogError("Cat result: no cat level " + std::to_string(next) + "; the way on is home");
     if (NextText)
       ExpandMethod::SetText(NextText.Get(), StrDictionary::GetDictionaryString("400003", "Home"));

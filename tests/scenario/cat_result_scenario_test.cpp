@@ -69,6 +69,7 @@ TEST_F(CatResultScenario, AFinishedCatLevelShowsTheCatResultThenTheCatBoxAndGoes
   // The way on: the next cat level, behind the cloud.
   ASSERT_TRUE(Pump([&] { return result->CanClick; }, 200));
   EXPECT_EQ(result->curCatBoxSlider->CurSliderText->text(), "0/3");
+  EXPECT_EQ(result->NextText->text(), "Level 4");
   Shot("cat_scenario_way_on");
   ASSERT_TRUE(ui.TapObject(result->NextBtn->gameObject()));
   ASSERT_TRUE(Pump([&] { return Playing() && director->curCatLevelData->ID == 4; }));

@@ -35,7 +35,6 @@ class CatResultTest : public GameSceneTest {
   void SetUp() override {
     GameSceneTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    game::GameDefine::MaxCatLevel = 10;
     UserInfor::SetCoin(10);
     UserInfor::SetMagnifier(0);
     UserInfor::SetCompass(0);
@@ -200,6 +199,8 @@ TEST_F(CatResultTest, AReplayedLevelShowsOnlyTheCatAndOffersTheLevelAfterIt) {
 }
 
 TEST_F(CatResultTest, TheLastCatLevelAndAGapInTheLevelsLeadHome) {
+  // The home list has not shown the cat levels: the table's count is the last level.
+  game::GameDefine::MaxCatLevel = 0;
   Win(10, 10);
   EXPECT_EQ(UserInfor::CatLevel(), 11);
   EXPECT_EQ(result->NextText->text(), "Home");
