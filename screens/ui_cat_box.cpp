@@ -12,6 +12,7 @@
 #include "foundation/str_dictionary.h"
 #include "foundation/tools.h"
 #include "gameplay/game_manager.h"
+#include "screens/box_offer_steps.h"
 #include "screens/level_panels.h"
 #include "screens/ui_game_play.h"
 
@@ -22,8 +23,6 @@ namespace {
 constexpr float kFlyAt = 0.3f;
 constexpr float kOpenSoundAt = 1.0833334f;
 constexpr float kOfferDelay = 0.5f;
-constexpr float kClaimFadeDelay = 1.1f;
-constexpr float kClaimFadeTime = 0.2f;
 constexpr float kExtraDelay = 0.4f;
 
 void Sound(void (SoundManager::*play)()) {
@@ -119,36 +118,17 @@ void UICatBox::ShowOffer() {
     ExpandMethod::SetText(DoubleText.Get(),
                           StrDictionary::GetDictionaryString("1500002", "1500002", DoubleNum));
   Tools::SetGroupState(VideoGroup.Get(), true);
-  engine::CanvasGroup* claim = ClaimTextGroup.Get();
-  if (!claim) return;
-  claim->alpha = 0;
-  claim->interactable = false;
-  claim->blocksRaycasts = false;
-  engine::Ref<engine::CanvasGroup> group(claim);
-  engine::Tweens::Fade(claim, 1.0f, kClaimFadeTime)
-      .SetDelay(kClaimFadeDelay)
-      .SetEase(engine::Ease::Linear)
-      .OnComplete([group] {
-        if (group) Tools::SetGroupState(group.Get(), true);
-      });
+  BoxOfferSteps::FadeInClaim(ClaimTextGroup.Get());
 }
 
 void UICatBox::OnClickVideoBtn() {
   if (!isCanClick || paid_) return;
   Sound(&SoundManager::PlayButtonSound);
-  engine::Ref<UICatBox> self(this);
   const uint64_t opening = opening_;
   videoPending_ = true;
-  if (Platform* platform = Platform::Instance()) {
-    platform->OnVideoAdsFinished = [self, opening](bool finished) {
-      if (self && self->opening_ == opening && self->videoPending_) {
-        self->DoubleVideoFinish(finished);
-        return;
-      }
-      PVLog::LogWarning("UICatBox: a video answer for a closed box pays nothing");
-      if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
-    };
-  }
+  BoxOfferSteps::ArmVideo<UICatBox>(
+      this, [opening](const UICatBox& b) { return b.opening_ == opening && b.videoPending_; },
+      [](UICatBox& b, bool finished) { b.DoubleVideoFinish(finished); }, "UICatBox");
   if (GameManager* gm = GameManager::Instance()) gm->ShowVideoAd(nullptr);
   Record(1);
 }

@@ -23,6 +23,7 @@
 #include "gameplay/game_manager.h"
 #include "interface/event_trigger_listener.h"
 #include "interface/ui_manager.h"
+#include "screens/box_offer_steps.h"
 #include "screens/level_panels.h"
 #include "screens/ui_game_play.h"
 
@@ -34,8 +35,6 @@ constexpr float kFirstBoxWait = 0.5f;
 constexpr float kShowTime = 1.0f;
 constexpr float kVideoOfferDelay = 0.5f;
 constexpr float kTextClaimDelay = 2.0f;
-constexpr float kCountUpTime = 0.8f;
-constexpr float kCountUpEnd = 0.9f;
 
 void Sound(void (SoundManager::*play)()) {
   if (SoundManager* sound = SoundManager::Instance()) (sound->*play)();
@@ -296,20 +295,11 @@ void UIEventResult::OnClickVideoBtn() {
   if (!CanClickBtn || boxPaid_) return;
   StopSlider();
   Sound(&SoundManager::PlayButtonSound);
-  engine::Ref<UIEventResult> self(this);
   const uint64_t box = box_;
   videoPending_ = true;
-  if (Platform* platform = Platform::Instance()) {
-    platform->OnVideoAdsFinished = [self, box](bool finished) {
-      if (self && self->box_ == box && self->videoPending_) {
-        self->DoubleVideoFinish(finished);
-        return;
-      }
-      // The window is gone, or on another box: nothing is paid for this answer.
-      PVLog::LogWarning("UIEventResult: a video answer for a closed box pays nothing");
-      if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
-    };
-  }
+  BoxOfferSteps::ArmVideo<UIEventResult>(
+      this, [box](const UIEventResult& r) { return r.box_ == box && r.videoPending_; },
+      [](UIEventResult& r, bool finished) { r.DoubleVideoFinish(finished); }, "UIEventResult");
   Record(1);
   if (GameManager* gm = GameManager::Instance()) gm->ShowVideoAd([] {});
 }
@@ -342,20 +332,7 @@ void UIEventResult::ShowAddCoin(std::function<void()> completion) {
     completion();
     return;
   }
-  if (FirebaseManager* fb = FirebaseManager::Instance()) fb->RecordVideoDouble(DoubleNum);
-  engine::Ref<engine::Text> label = CoinRewardText;
-  const float from = static_cast<float>(BaseCoinNum);
-  const float to = static_cast<float>(BaseCoinNum) * static_cast<float>(DoubleNum);
-  engine::Tweens::Value(from, to, kCountUpTime,
-                        [label, to](float v) {
-                          if (!label) return;
-                          const int32_t shown =
-                              v >= to ? static_cast<int32_t>(to) : static_cast<int32_t>(v);
-                          ExpandMethod::SetText(label.Get(), engine::Format("x{0}", shown));
-                        })
-      .SetEase(engine::Ease::OutQuad)
-      .SetTarget(this);
-  Tools::StartDelayShow(this, kCountUpEnd, std::move(completion));
+  BoxOfferSteps::CountUpCoins(this, CoinRewardText, BaseCoinNum, DoubleNum, std::move(completion));
 }
 
 void UIEventResult::OnClickContinueTextBtn() {
