@@ -193,9 +193,10 @@ TEST_F(CatResultTest, AReplayedLevelShowsOnlyTheCatAndOffersTheLevelAfterIt) {
   EXPECT_TRUE(Shown(result->CloseGroup));
   Shot("cat_result_replay");
   // The back key takes the home button when it is offered.
+  engine::Ref<UICatResult> alive(result);
   result->ClickSystemBackBtn();
   ASSERT_TRUE(Pump([&] { return MenuShown(); }, 600));
-  EXPECT_FALSE(result->gameObject()->IsAlive());
+  EXPECT_FALSE(alive);
 }
 
 TEST_F(CatResultTest, TheLastCatLevelAndAGapInTheLevelsLeadHome) {

@@ -56,6 +56,7 @@ class EventResultTest : public GameSceneTest {
   void Open(float seconds) {
     result = manager->GetPanel<UIEventResult>("EventResultPanel");
     ASSERT_NE(result, nullptr);
+    alive = engine::Ref<UIEventResult>(result);
     result->ShowUI(seconds);
   }
   bool Shown(const engine::Ref<engine::CanvasGroup>& g) const { return g && g->alpha > 0.99f; }
@@ -86,6 +87,7 @@ class EventResultTest : public GameSceneTest {
   game::EventController* events = nullptr;
   std::shared_ptr<game::EventData> event;
   UIEventResult* result = nullptr;
+  engine::Ref<UIEventResult> alive;  // reads as none once the window is destroyed
 };
 
 TEST_F(EventResultTest, StarsFollowTheRunsTimeInWholeSeconds) {
@@ -165,7 +167,7 @@ TEST_F(EventResultTest, ABetterRunOpensOnlyTheBoxesNotPaidBeforeInOrder) {
   EXPECT_TRUE(Logged("Hide_AD_show"));
 
   // Every box paid: home to the event page; the window is gone.
-  ASSERT_TRUE(Pump([&] { return !result->gameObject()->IsAlive(); }, 600));
+  ASSERT_TRUE(Pump([&] { return !alive; }, 600));
   ASSERT_TRUE(Pump([&] { return MenuShown(); }, 600));
   EXPECT_EQ(director->CurrentGameState(), game::GameState::Event);
   EXPECT_EQ(UserInfor::Coin(), 70 + 100 * times);  // box 1 was not paid again
@@ -219,8 +221,9 @@ TEST_F(EventResultTest, ABoxOfToolsOnlyOffersTheFixedDoublingWithoutTheSlider) {
   Shot("event_result_tools_box");
   VideoWillFinish(true);
   ASSERT_TRUE(Tap(result->VideoBtnGroup.Get()));
-  ASSERT_TRUE(Pump([&] { return !result->CanClickBtn; }, 200));
-  EXPECT_EQ(Claimed(), 1);  // no count-up without coins: recorded and paid at once
+  // No count-up without coins: recorded and paid at the answer, and the only box leaves.
+  ASSERT_TRUE(Pump([&] { return !alive || !alive->CanClickBtn; }, 200));
+  EXPECT_EQ(Claimed(), 1);
   EXPECT_EQ(UserInfor::Magnifier(), 2);
   EXPECT_EQ(UserInfor::Compass(), 2);
   EXPECT_EQ(UserInfor::Coin(), 10);
@@ -260,7 +263,7 @@ TEST_F(EventResultTest, VideoAnswersPayOnceAndOnlyForTheBoxStillOnOffer) {
   ASSERT_TRUE(Pump([&] { return Claimed() == 2; }, 200));
   EXPECT_EQ(UserInfor::Coin(), 40 + 60 * times);
   EXPECT_EQ(UserInfor::Magnifier(), times);
-  ASSERT_TRUE(Pump([&] { return !result->gameObject()->IsAlive(); }, 600));
+  ASSERT_TRUE(Pump([&] { return !alive; }, 600));
   pending(true);  // an answer to the first box's offer, after the window has gone
   Frames(60);
   EXPECT_EQ(UserInfor::Coin(), 40 + 60 * times);
