@@ -34,6 +34,10 @@
 #include "screens/ui_event_new.h"
 #include "screens/ui_event_pop.h"
 #include "screens/ui_event_tips.h"
+#include "screens/cat_box_slider_ui.h"
+#include "screens/ui_cat_box.h"
+#include "screens/ui_cat_result.h"
+#include "screens/ui_event_result.h"
 
 namespace game {
 
@@ -78,6 +82,13 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIEventTips>("UIEventTips");
   ComponentRegistry::Register<SubLevelUIItem>("SubLevelUIItem");
   SubLevelUIItem::InstallLevelScreenParts();
+  // The event and cat level ends.
+  ComponentRegistry::Register<UIEventResult>("UIEventResult");
+  ComponentRegistry::Register<UICatResult>("UICatResult");
+  ComponentRegistry::Register<CatBoxSliderUI>("CatBoxSliderUI");
+  ComponentRegistry::Register<UICatBox>("UICatBox");
+  UIEventResult::InstallHooks();
+  UICatResult::InstallHooks();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "foundation/tools.h"
 #include "gameplay/game_manager.h"
 #include "interface/ui_effect_manager.h"
+#include "screens/box_offer_steps.h"
 
 namespace game {
 
@@ -22,10 +23,6 @@ namespace {
 
 constexpr float kFlyTime = 0.6f;
 constexpr float kOfferDelay = 0.5f;
-constexpr float kClaimFadeDelay = 1.1f;
-constexpr float kClaimFadeTime = 0.2f;
-constexpr float kCountUpTime = 0.8f;
-constexpr float kCountUpEnd = 0.9f;
 
 void Sound(void (SoundManager::*play)()) {
   if (SoundManager* sound = SoundManager::Instance()) (sound->*play)();
@@ -202,18 +199,7 @@ void UIBox::ShowOffer() {
   }
   Tools::SetGroupState(VideoGroup.Get(), true);
   // The text claim fades in under the offer and takes presses only once fully shown.
-  engine::CanvasGroup* claim = ClaimTextGroup.Get();
-  if (!claim) return;
-  claim->alpha = 0;
-  claim->interactable = false;
-  claim->blocksRaycasts = false;
-  engine::Ref<engine::CanvasGroup> group(claim);
-  engine::Tweens::Fade(claim, 1.0f, kClaimFadeTime)
-      .SetDelay(kClaimFadeDelay)
-      .SetEase(engine::Ease::Linear)
-      .OnComplete([group] {
-        if (group) Tools::SetGroupState(group.Get(), true);
-      });
+  BoxOfferSteps::FadeInClaim(ClaimTextGroup.Get());
 }
 
 void UIBox::UpdateCoinNum(int32_t n) {
@@ -235,20 +221,11 @@ void UIBox::OnClickVideoBtn() {
   if (!isCanClick) return;
   if (NeedShowVideoSlider && curVideoSlider) curVideoSlider->StopAnima();
   Sound(&SoundManager::PlayButtonSound);
-  engine::Ref<UIBox> self(this);
   const uint64_t opening = opening_;
   videoPending_ = true;
-  if (Platform* platform = Platform::Instance()) {
-    platform->OnVideoAdsFinished = [self, opening](bool finished) {
-      if (self && self->opening_ == opening && self->videoPending_) {
-        self->DoubleVideoFinish(finished);
-        return;
-      }
-      // The box is gone, or opened again since: nothing is paid for this answer.
-      PVLog::LogWarning("UIBox: a video answer for a closed box pays nothing");
-      if (GameManager* gm = GameManager::Instance()) gm->RewardedVideoDisplayed(finished);
-    };
-  }
+  BoxOfferSteps::ArmVideo<UIBox>(
+      this, [opening](const UIBox& b) { return b.opening_ == opening && b.videoPending_; },
+      [](UIBox& b, bool finished) { b.DoubleVideoFinish(finished); }, "UIBox");
   if (GameManager* gm = GameManager::Instance()) gm->ShowVideoAd(nullptr);
   const std::string src = VideoSource();
   if (!src.empty())
@@ -284,20 +261,8 @@ void UIBox::ShowAddCoin(std::function<void()> completion) {
     completion();
     return;
   }
-  if (FirebaseManager* fb = FirebaseManager::Instance()) fb->RecordVideoDouble(DoubleNum);
-  engine::Ref<engine::Text> label = CoinRewardText;
-  const float from = static_cast<float>(BaseCoinNum);
-  const float to = static_cast<float>(BaseCoinNum) * static_cast<float>(DoubleNum);
-  engine::Tweens::Value(from, to, kCountUpTime,
-                        [label, to](float v) {
-                          if (!label) return;
-                          const int32_t shown =
-                              v >= to ? static_cast<int32_t>(to) : static_cast<int32_t>(v);
-                          ExpandMethod::SetText(label.Get(), engine::Format("x{0}", shown));
-                        })
-      .SetEase(engine::Ease::OutQuad)
-      .SetTarget(this);
-  Tools::StartDelayShow(this, kCountUpEnd, std::move(completion));
+  BoxOfferSteps::CountUpCoins(this, CoinRewardText, BaseCoinNum, DoubleNum,
+                              std::move(completion));
 }
 
 bool UIBox::Pay(bool doubled) {

@@ -34,6 +34,7 @@
 #include "foundation/prefs_constant_var.h"
 #include "foundation/reward_item.h"
 #include "foundation/table_rows_levels.h"
+#include "foundation/time_util.h"
 #include "foundation/user_infor.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
@@ -49,6 +50,7 @@
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
 #include "screens/ui_event_pop.h"
+#include "screens/ui_event_result.h"
 #include "screens/ui_game_play.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/host_events.h"
@@ -304,9 +306,7 @@ TEST_F(DirectorScenario, TheInvitationStartsAnEventWhoseSubLevelsArePlayedByTaps
   // The demo clock: event 4 runs on the first page, event 5 across New Year on the third.
   engine::Clock::Set(engine::DateTime::FromParts(2026, 12, 28, 10, 0, 0).value());
   Returning(3);
-  float resultTime = -1;
   DirectorHooks::DailyBonusShowUI = [](std::function<void()> closed) { closed(); };
-  DirectorHooks::ShowEventResult = [&](float total) { resultTime = total; };
   Boot();
   // The home chain ends with the invitation to the newest running event.
   game::UIEventPop* pop = nullptr;
@@ -350,9 +350,17 @@ TEST_F(DirectorScenario, TheInvitationStartsAnEventWhoseSubLevelsArePlayedByTaps
     ASSERT_EQ(map->AllFindCount, map->AllCount);
     Frames(60);  // the last find lands and the level screen ends the sub-level
   }
-  // The run's clock went on over the three sub-levels; the result has the total.
+  // The event result opens with the run's total time: three stars, three boxes to open.
+  game::UIEventResult* result = nullptr;
+  ASSERT_TRUE(Pump([&] {
+    result = manager->CachedPanel<game::UIEventResult>("EventResultPanel");
+    return result && result->gameObject()->activeSelf();
+  }, 120));
+  const float resultTime = events->curUsedTime;
   EXPECT_GT(resultTime, 1.5f);
-  EXPECT_FLOAT_EQ(events->curUsedTime, resultTime);
+  EXPECT_EQ(result->TimeText->text(),
+            game::TimeUtil::GetTimerString(static_cast<int64_t>(resultTime), true));
+  EXPECT_EQ(result->StarCount, 3);
   const game::SaveProgressEventData* record = events->GetSaveData("5");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->playstate, 2);
@@ -361,18 +369,29 @@ TEST_F(DirectorScenario, TheInvitationStartsAnEventWhoseSubLevelsArePlayedByTaps
   const auto sent = AnalyticsEvents(*host);
   EXPECT_NE(std::find(sent.begin(), sent.end(), "Hide_begin|Hide_begin_param|5"), sent.end());
 
-  // The result window's first box: claimed and paid in one frame, then home to the event page,
-  // where the event's sub-levels are drawn anew for the next run.
+  // Each box is taken plainly by a tap; it is recorded as paid in the same frame.
   const int32_t coins = UserInfor::Coin();
-  events->OnClaimEventBox(*invited, 1);
-  director->GetReward({game::RewardItem("1001", 30)}, {}, nullptr, nullptr, "hide", false, false);
-  EXPECT_EQ(UserInfor::Coin(), coins + 30);
-  EXPECT_TRUE(events->GetSaveData("5")->IsClaimedBox(1));
-  director->BackToHome(GameType::Event);
-  EXPECT_EQ(director->CurrentGameState(), GameState::Event);
+  const int32_t magnifiers = UserInfor::Magnifier(), compasses = UserInfor::Compass();
+  const int32_t boxCoins[] = {30, 60, 100};
+  int32_t paid = 0;
+  for (int32_t box = 1; box <= 3; ++box) {
+    SCOPED_TRACE(box);
+    ASSERT_TRUE(Pump([&] {
+      return result->CurClaimBox == box && result->ContinueTextBtnGroup->alpha > 0.99f;
+    }, 600));
+    if (box == 1) Shot("director_event_result");
+    ASSERT_TRUE(ui.TapObject(result->ContinueTextBtnGroup->gameObject()));
+    paid += boxCoins[box - 1];
+    EXPECT_EQ(UserInfor::Coin(), coins + paid);
+    EXPECT_TRUE(events->GetSaveData("5")->IsClaimedBox(box));
+  }
+  EXPECT_EQ(UserInfor::Magnifier(), magnifiers + 2);
+  EXPECT_EQ(UserInfor::Compass(), compasses + 1);
+  // Then home to the event page, where the event's sub-levels are drawn anew for the next run.
+  ASSERT_TRUE(Pump([&] { return director->CurrentGameState() == GameState::Event; }, 600));
+  ASSERT_TRUE(Pump([&] { return MenuShown(); }, 600));
+  EXPECT_FALSE(manager->CachedPanel<game::UIEventResult>("EventResultPanel"));
   ASSERT_TRUE(events->GetFirstSubLevel(*invited));
-  Frames(30);
-  EXPECT_TRUE(MenuShown());
 }
 
 }  // namespace
