@@ -2,6 +2,7 @@
 
 #include "engine/anim/animated_properties.h"
 #include "engine/content/object_template.h"
+#include "screens/collect_window_links.h"
 #include "screens/compass_tool.h"
 #include "screens/find_peo_item.h"
 #include "screens/find_ui_item.h"
@@ -51,6 +52,7 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIStartGrayInfo>("UIStartGrayInfo");
   ComponentRegistry::Register<UINewArea>("UINewArea");
   LevelPopups::InstallHooks();
+  InstallCollectWindowLinks();
 }
 
 }  // namespace game
