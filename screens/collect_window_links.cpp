@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/tools.h"
 #include "interface/tips_info_popup.h"
 #include "interface/ui_manager.h"
 #include "menu/collect_window_calls.h"
@@ -20,6 +21,14 @@ UIGamePlay* LevelScreen() {
 
 UIRewardTipsPop* TipsOf(engine::GameObject* go) {
   return go ? go->GetComponent<UIRewardTipsPop>() : nullptr;
+}
+
+// Hidden at once, its full-screen background too: the template shows that background, which
+// would take every tap meant for the album under it.
+void HideTips(UIRewardTipsPop* pop) {
+  if (!pop) return;
+  if (pop->tipsInfoPopUp) pop->tipsInfoPopUp->InitHide();
+  Tools::SetGroupState(pop->BgGroup.Get(), false);
 }
 
 }  // namespace
@@ -48,7 +57,7 @@ void InstallCollectWindowLinks() {
   calls.MakeRewardTips = [](engine::Transform* parent) -> engine::GameObject* {
     UIRewardTipsPop* pop = UIRewardTipsPop::GetShowRewardTipTop(parent);
     if (!pop) return nullptr;
-    if (pop->tipsInfoPopUp) pop->tipsInfoPopUp->InitHide();
+    HideTips(pop);
     return pop->gameObject();
   };
   calls.ToggleRewardTips = [](engine::GameObject* go, engine::Transform* button,
@@ -65,8 +74,7 @@ void InstallCollectWindowLinks() {
                    nullptr, nullptr);
   };
   calls.HideRewardTips = [](engine::GameObject* go) {
-    if (UIRewardTipsPop* pop = TipsOf(go); pop && pop->tipsInfoPopUp)
-      pop->tipsInfoPopUp->InitHide();
+    HideTips(TipsOf(go));
   };
   calls.GamePlayExists = [] { return LevelScreen() != nullptr; };
   calls.GamePlayCanClickBtn = [] {

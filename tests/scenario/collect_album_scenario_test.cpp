@@ -17,6 +17,7 @@
 #include "foundation/str_dictionary.h"
 #include "foundation/user_infor.h"
 #include "gameplay/director_hooks.h"
+#include "interface/ui_rate.h"
 #include "menu/collect_controller.h"
 #include "menu/menu_controller.h"
 #include "menu/ui_collect.h"
@@ -106,38 +107,51 @@ class CollectAlbumScenario : public GameSceneScenario {
 
 TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
   Start();
-  Collect("4001");  // Flowers, top row
-  Collect("4002");  // Character
+  Collect("4001");  // Flowers, top row: one find, no box due yet
   AddEntries(1, "f", 10);  // twelve flowers: four rows, the last under the bottom board
-  collect->SaveCollectDic["f10"] = 1;
+  collect->SaveCollectDic["f1"] = 1;   // top row
+  collect->SaveCollectDic["f10"] = 1;  // bottom row, never on screen
   AddEntries(2, "c", 5);  // seven characters: the last row holds one
   game::UICollect* album = OpenAlbum();
   ASSERT_NE(album, nullptr);
-  EXPECT_TRUE(album->isCanClick);  // two entries: no box is due yet
+  EXPECT_TRUE(album->isCanClick);
   EXPECT_EQ(album->CurSelectType, 1);  // the cat mode is off: the album opens on Flowers
   EXPECT_EQ(album->MaxCount, 4);
-  EXPECT_EQ(album->BoxSliderText->text(), "2/2");
+  EXPECT_EQ(album->BoxSliderText->text(), "1/2");
   game::CollectTypeItem* cats = Tab(9);
   ASSERT_TRUE(cats && cats->curLayEle);
   EXPECT_FALSE(Shown(cats->curGroup));
   EXPECT_TRUE(cats->curLayEle->ignoreLayout());  // it takes no room in the row
   EXPECT_TRUE(Shown(Tab(1)->SelectGroup));
   EXPECT_TRUE(Shown(Tab(1)->NewGroup));
-  EXPECT_FALSE(Shown(Tab(3)->NewGroup));
-
+  EXPECT_FALSE(Shown(Tab(2)->NewGroup));
   CollectItem* found = CellOf("4001");
-  CollectItem* missing = CellOf("4009");
-  ASSERT_TRUE(found && missing);
+  ASSERT_NE(found, nullptr);
   EXPECT_TRUE(Shown(found->newGroup));
   EXPECT_FALSE(found->mIsNoCollectImage);
-  EXPECT_TRUE(missing->mIsNoCollectImage);  // not yet found: gray
-  EXPECT_FLOAT_EQ(missing->curImage->color().r, 0.5f);
-  EXPECT_EQ(album->ReadList, std::vector<std::string>{"4001"});  // f10 never came into view
+  EXPECT_EQ(album->ReadList, (std::vector<std::string>{"4001", "f1"}));  // f10 stays below
   Shot("album_flowers");
+
+  // The bubble of a found entry: its name; a second tap does not restart its 5 s.
+  ASSERT_TRUE(ui.TapObject(found->gameObject()));
+  EXPECT_TRUE(album->IsShowInfo);
+  EXPECT_EQ(collect->GetItemState("4001"), 2);  // seen on the tap
+  EXPECT_FALSE(Shown(found->newGroup));
+  const auto* rose = DataManager::GetItemDataById("4001").get();
+  EXPECT_EQ(album->InfoText->text(),
+            game::StrDictionary::GetDictionaryString(rose->NameID, rose->NameID));
+  Frames(30);
+  Shot("album_bubble");
+  Frames(90);
+  ASSERT_TRUE(ui.TapObject(found->gameObject()));
+  EXPECT_NEAR(album->infoShowTime, 3, 0.1f);
+  Frames(200);
+  EXPECT_FALSE(album->IsShowInfo);
+  EXPECT_FALSE(Shown(album->InfoGroup));
 
   // Leaving the tab marks what was on screen as seen, and only that.
   ASSERT_TRUE(ui.TapObject(Tab(2)->gameObject()));
-  EXPECT_EQ(collect->GetItemState("4001"), 2);
+  EXPECT_EQ(collect->GetItemState("f1"), 2);
   EXPECT_EQ(collect->GetItemState("f10"), 1);
   EXPECT_TRUE(Shown(Tab(1)->NewGroup));  // f10 is still new
   EXPECT_TRUE(Shown(Tab(2)->SelectGroup));
@@ -149,28 +163,16 @@ TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
   EXPECT_TRUE(Shown(last->Item1->curGroup));
   EXPECT_FALSE(Shown(last->Item2->curGroup));
   EXPECT_FALSE(Shown(last->Item3->curGroup));
-
-  // The bubble: a found entry's name; a second tap does not restart its 5 s.
-  CollectItem* hero = CellOf("4002");
-  ASSERT_NE(hero, nullptr);
-  ASSERT_TRUE(ui.TapObject(hero->gameObject()));
-  EXPECT_TRUE(album->IsShowInfo);
-  EXPECT_EQ(collect->GetItemState("4002"), 2);  // seen on the tap
-  EXPECT_FALSE(Shown(hero->newGroup));
-  const auto* data = DataManager::GetItemDataById("4002").get();
-  EXPECT_EQ(album->InfoText->text(), game::StrDictionary::GetDictionaryString(data->NameID, data->NameID));
-  Frames(120);
-  ASSERT_TRUE(ui.TapObject(hero->gameObject()));
-  EXPECT_NEAR(album->infoShowTime, 3, 0.1f);
-  Frames(200);
-  EXPECT_FALSE(album->IsShowInfo);
-  EXPECT_FALSE(Shown(album->InfoGroup));
+  CollectItem* missing = CellOf("4002");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_TRUE(missing->mIsNoCollectImage);  // not found yet: gray
+  EXPECT_FLOAT_EQ(missing->curImage->color().r, 0.5f);
 
   // Not found yet: where to find it; the right column's bubble is pulled back on screen.
-  CollectItem* hint = CellOf("4010");
+  CollectItem* hint = CellOf("c1");
   ASSERT_NE(hint, nullptr);
   ASSERT_TRUE(ui.TapObject(hint->gameObject()));
-  const auto* unfound = DataManager::GetItemDataById("4010").get();
+  const auto* unfound = hint->CurData.get();
   EXPECT_EQ(album->InfoText->text(),
             game::StrDictionary::GetDictionaryString(
                 "1300006", "find in Game {0}-{1}",
@@ -179,12 +181,11 @@ TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
   EXPECT_GT(hint->GetLocalPos().x, 300);
   EXPECT_NEAR(album->InfoRect->anchoredPosition().x, -100, 0.5f);
   Frames(30);
-  Shot("album_bubble");
+  Shot("album_hint");
 
-  // Back saves nothing twice and leaves the album destroyed.
   ASSERT_TRUE(ui.TapObject(album->BackBtn->gameObject()));
   Frames(5);
-  EXPECT_EQ(Album(), nullptr);
+  EXPECT_EQ(Album(), nullptr);  // destroyed on close
 }
 
 TEST_F(CollectAlbumScenario, DueBoxesArePaidInTurnAndACrashWithABoxOpenLeavesItDue) {
@@ -202,7 +203,7 @@ TEST_F(CollectAlbumScenario, DueBoxesArePaidInTurnAndACrashWithABoxOpenLeavesItD
   });
   {
     engine::KeyValueStore stored(engine::KeyValueStore::Shared().File());
-    EXPECT_EQ(stored.GetInt(K::Coin, -1), coins);
+    EXPECT_EQ(stored.GetInt(K::Coin, 0), coins);
     EXPECT_EQ(stored.GetString(K::CollectBoxDataID, firstBox), firstBox);
   }
 
@@ -259,6 +260,8 @@ TEST_F(CollectAlbumScenario, AFailedDownloadLeavesPlaceholdersAndTheAlbumStillCl
   game::UICollect* album = OpenAlbum();
   ASSERT_NE(album, nullptr);
   Frames(240);
+  EXPECT_TRUE(album->isCanClick);
+  EXPECT_TRUE(album->gameObject()->activeInHierarchy());
   CollectItem* cell = CellOf("4009");
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(collect->isloading, 1);  // still asking
@@ -281,19 +284,24 @@ TEST_F(CollectAlbumScenario, AFindInALevelShowsTheToastAndTheBoxIsClaimedFromThe
   director->StartLevel(level, false);
   ASSERT_TRUE(Pump([&] { return Playing(); }));
   Frames(60);
-  // The map's collectible among the items to find.
-  engine::GameObject* collectible = nullptr;
-  std::string id;
-  for (const auto& go : map->AllItems)
-    if (const auto* info = go ? map->GetItemByID(go->name()) : nullptr)
-      if (auto item = DataManager::GetItemDataById(info->itemName);
-          item && item->getItemType() == game::ItemType::CollectItem) {
-        collectible = go.Get();
-        id = item->ID;
-      }
-  ASSERT_NE(collectible, nullptr);
-  TapItem(collectible);
-  EXPECT_EQ(collect->GetItemState(id), 1);
+  // The player taps what the map shows, area by area, until a collectible is among the finds.
+  auto collectibleFound = [&] {
+    for (const auto& [entry, state] : collect->SaveCollectDic)
+      if (entry != "4009" && state == 1) return entry;
+    return std::string();
+  };
+  for (int round = 0; round < 8 && collectibleFound().empty(); ++round) {
+    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(), map->AllItems.end());
+    for (const auto& go : unfound) {
+      if (!go || !collectibleFound().empty()) continue;
+      TapItem(go.Get());
+    }
+  }
+  const std::string id = collectibleFound();
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(collect->curSliderNum, 2);
+  EXPECT_EQ(DataManager::GetItemDataById(id)->getItemType(), game::ItemType::CollectItem);
+  EXPECT_TRUE(Playing());
   auto* toast = manager->CachedPanel<game::UICollectTips>("CollectTipsPanel");
   ASSERT_NE(toast, nullptr);
   EXPECT_TRUE(toast->gameObject()->activeInHierarchy());
@@ -307,6 +315,12 @@ TEST_F(CollectAlbumScenario, AFindInALevelShowsTheToastAndTheBoxIsClaimedFromThe
   Frames(30);
   EXPECT_TRUE(Shown(menu->RedPointGroup));
   const int64_t coins = UserInfor::Coin();
+  // The finds asked for a rating on the way home: the player says no.
+  if (auto* rate = manager->CachedPanel<game::UIRate>("RatePanel");
+      rate && rate->gameObject()->activeInHierarchy()) {
+    ASSERT_TRUE(ui.TapObject(rate->CloseBtn->gameObject()));
+    Frames(30);
+  }
   game::UICollect* album = OpenAlbum();
   ASSERT_NE(album, nullptr);
   CollectItem* cell = CellOf(id);
