@@ -27,10 +27,10 @@ namespace {
 
 constexpr int32_t kCat = static_cast<int32_t>(CollectType::Cat);
 constexpr int32_t kFlowers = static_cast<int32_t>(CollectType::Flowers);
-constexpr float kInfoTime = 5;      // seconds the entry bubble stays
-constexpr float kInfoRise = 70;     // the bubble's point above the cell
-constexpr float kInfoMargin = 30;   // the bubble's body keeps this far from the screen edges
-constexpr float kListExtra = 250;   // room under the last row, over the bottom board
+constexpr float kInfoTime = 5;     // seconds the entry bubble stays
+constexpr float kInfoRise = 70;    // the bubble's point above the cell
+constexpr float kInfoMargin = 30;  // the bubble's body keeps this far from the screen edges
+constexpr float kListExtra = 250;  // room under the last row, over the bottom board
 
 void PlayButton() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonSound();
@@ -72,8 +72,7 @@ void UICollect::ShowUI(std::function<void()> onFinishedCall) {
   for (const auto& tab : TypeList) {
     if (!tab) continue;
     const int32_t type = tab->curCollectType;
-    const bool needshow =
-        type == kCat ? isShowCat : model && !model->GetItemsByType(type).empty();
+    const bool needshow = type == kCat ? isShowCat : model && !model->GetItemsByType(type).empty();
     tab->InitInfo(CurSelectType, needshow);
   }
   if (curWrapCon && !listening_) {
@@ -93,7 +92,8 @@ void UICollect::ShowUI(std::function<void()> onFinishedCall) {
 }
 
 engine::Vec3 UICollect::EffectPos(engine::Transform* t) const {
-  if (UIEffectManager* fx = UIEffectManager::Instance()) return fx->GetUIPosByUICamera(t->position());
+  if (UIEffectManager* fx = UIEffectManager::Instance())
+    return fx->GetUIPosByUICamera(t->position());
   return t->position();
 }
 
@@ -130,8 +130,7 @@ void UICollect::OnWrapItem(int32_t wrapIndex, int32_t realIndex) {
   };
   const int32_t first = realIndex * 3;
   if (CurSelectType == kCat)
-    row->UpdateInfo(at(CatDataList, first), at(CatDataList, first + 1),
-                    at(CatDataList, first + 2));
+    row->UpdateInfo(at(CatDataList, first), at(CatDataList, first + 1), at(CatDataList, first + 2));
   else
     row->UpdateInfo(at(ItemDataList, first), at(ItemDataList, first + 1),
                     at(ItemDataList, first + 2));
@@ -203,9 +202,12 @@ void UICollect::OnClickItem(CollectItem* item, int32_t state) {
       engine::Ref<UICollect> self(this);
       if (UIManager* m = UIManager::Instance())
         if (auto* card = m->GetPanel<UICatNew>("CatNewShowPanel")) {
-          card->ShowUI(item->CurCatData, [self] {
-            if (self) self->IsShowInfo = false;
-          }, false);
+          card->ShowUI(
+              item->CurCatData,
+              [self] {
+                if (self) self->IsShowInfo = false;
+              },
+              false);
           return;
         }
       PVLog::LogError("Album: the cat card cannot open");

@@ -110,7 +110,7 @@ class UICollect : public UIBase {
   }
 
  protected:
-  void Start() override;  // binds the back and box buttons
+  void Start() override;   // binds the back and box buttons
   void Update() override;  // the bubble's countdown
 
  private:

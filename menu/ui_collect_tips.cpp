@@ -19,7 +19,8 @@ void UICollectTips::Start() {
 void UICollectTips::OnLevelFind(const std::string& itemName) {
   CollectController* model = CollectController::Instance();
   if (!model) return;
-  std::shared_ptr<CollectBoxData> box = model->OnCollect(DataManager::GetItemDataById(itemName).get());
+  std::shared_ptr<CollectBoxData> box =
+      model->OnCollect(DataManager::GetItemDataById(itemName).get());
   if (!box) return;
   UIManager* m = UIManager::Instance();
   if (auto* toast = m ? m->GetPanel<UICollectTips>("CollectTipsPanel") : nullptr)

@@ -73,9 +73,7 @@ void InstallCollectWindowLinks() {
     tips->ShowTips(button, {-30, 0}, DirType::Left, static_cast<int32_t>(rewards.size()), true, 3,
                    nullptr, nullptr);
   };
-  calls.HideRewardTips = [](engine::GameObject* go) {
-    HideTips(TipsOf(go));
-  };
+  calls.HideRewardTips = [](engine::GameObject* go) { HideTips(TipsOf(go)); };
   calls.GamePlayExists = [] { return LevelScreen() != nullptr; };
   calls.GamePlayCanClickBtn = [] {
     UIGamePlay* screen = LevelScreen();

@@ -69,9 +69,7 @@ class CollectAlbumScenario : public GameSceneScenario {
       list->push_back(item);
     }
   }
-  game::UICollect* Album() const {
-    return manager->CachedPanel<game::UICollect>("CollectPanel");
-  }
+  game::UICollect* Album() const { return manager->CachedPanel<game::UICollect>("CollectPanel"); }
   game::UIBox* TopBox() const { return manager->CachedPanel<game::UIBox>("TopBoxPanel"); }
   // The album button on the home page's top bar, then the opening's box check.
   game::UICollect* OpenAlbum() {
@@ -81,8 +79,8 @@ class CollectAlbumScenario : public GameSceneScenario {
   }
   // Waits for the top box's claim button, taps it and waits until the box has closed.
   void ClaimTopBox() {
-    ASSERT_TRUE(Pump([&] { return TopBox() && TopBox()->IsOpen() && Shown(TopBox()->ClaimBtnGroup); },
-                     600));
+    ASSERT_TRUE(Pump(
+        [&] { return TopBox() && TopBox()->IsOpen() && Shown(TopBox()->ClaimBtnGroup); }, 600));
     ASSERT_TRUE(ui.TapObject(TopBox()->ClaimBtn->gameObject()));
     ASSERT_TRUE(Pump([&] { return !TopBox()->IsOpen(); }, 600));
   }
@@ -107,11 +105,11 @@ class CollectAlbumScenario : public GameSceneScenario {
 
 TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
   Start();
-  Collect("4001");  // Flowers, top row: one find, no box due yet
-  AddEntries(1, "f", 10);  // twelve flowers: four rows, the last under the bottom board
+  Collect("4001");                     // Flowers, top row: one find, no box due yet
+  AddEntries(1, "f", 10);              // twelve flowers: four rows, the last under the bottom board
   collect->SaveCollectDic["f1"] = 1;   // top row
   collect->SaveCollectDic["f10"] = 1;  // bottom row, never on screen
-  AddEntries(2, "c", 5);  // seven characters: the last row holds one
+  AddEntries(2, "c", 5);               // seven characters: the last row holds one
   game::UICollect* album = OpenAlbum();
   ASSERT_NE(album, nullptr);
   EXPECT_TRUE(album->isCanClick);
@@ -179,7 +177,8 @@ TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
                 game::StrDictionary::GetDictionaryString(unfound->mMap, unfound->mMap),
                 game::StrDictionary::GetDictionaryString("200001", "200001")));
   EXPECT_GT(hint->GetLocalPos().x, 300);
-  EXPECT_NEAR(album->InfoRect->anchoredPosition().x, -100, 0.5f);
+  // Room 540 - 310 - 330 = -100 is below the 30 margin: the body moves 130 to the left.
+  EXPECT_NEAR(album->InfoRect->anchoredPosition().x, -130, 0.5f);
   Frames(30);
   Shot("album_hint");
 
@@ -291,7 +290,8 @@ TEST_F(CollectAlbumScenario, AFindInALevelShowsTheToastAndTheBoxIsClaimedFromThe
     return std::string();
   };
   for (int round = 0; round < 8 && collectibleFound().empty(); ++round) {
-    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(), map->AllItems.end());
+    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
+                                                         map->AllItems.end());
     for (const auto& go : unfound) {
       if (!go || !collectibleFound().empty()) continue;
       TapItem(go.Get());
@@ -334,6 +334,32 @@ TEST_F(CollectAlbumScenario, AFindInALevelShowsTheToastAndTheBoxIsClaimedFromThe
   ASSERT_TRUE(ui.TapObject(album->BackBtn->gameObject()));
   Frames(5);
   EXPECT_EQ(collect->GetItemState(id), 2);  // seen on this visit
+}
+
+TEST_F(CollectAlbumScenario, TappingTheToastPausesTheLevelUntilTheAlbumCloses) {
+  Start();
+  Collect("4009");
+  director->StartLevel(DataManager::GetLevelDataByID(1), false);
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  Frames(60);
+  auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+  ASSERT_TRUE(screen && screen->CanClickBtn());
+  game::UICollectTips::OnLevelFind("4001");  // the second entry: the first box is reached
+  auto* toast = manager->CachedPanel<game::UICollectTips>("CollectTipsPanel");
+  ASSERT_NE(toast, nullptr);
+  Frames(30);  // its show clip
+  Shot("collect_toast_level");
+  ASSERT_TRUE(ui.TapObject(toast->ClickBtn->gameObject()));
+  EXPECT_FALSE(screen->CanClickBtn());  // paused
+  game::UICollect* album = Album();
+  ASSERT_NE(album, nullptr);
+  Frames(30);
+  ClaimTopBox();  // paid above the level
+  ASSERT_TRUE(Pump([&] { return album->isCanClick; }, 300));
+  EXPECT_FALSE(manager->CachedPanel<game::UICollectTips>("CollectTipsPanel"));
+  ASSERT_TRUE(ui.TapObject(album->BackBtn->gameObject()));
+  Frames(5);
+  EXPECT_TRUE(screen->CanClickBtn());  // the level goes on
 }
 
 }  // namespace
