@@ -233,6 +233,29 @@ TEST_F(CollectAlbumScenario, DueBoxesArePaidInTurnAndACrashWithABoxOpenLeavesItD
   EXPECT_EQ(UserInfor::Coin(), coins + 130);
 }
 
+TEST_F(CollectAlbumScenario, BoxRowsWithoutAPictureOrARangeStillPayAndTheAlbumCloses) {
+  Start();
+  Collect("4001");
+  Collect("4002");                // the first box is due
+  collect->curBoxData->mBox = 0;  // names no box picture of the album
+  auto second = collect->CollectBoxList[1];
+  second->mStart = second->mTarget = 2;  // a box over no counts, due at once after the first
+  const int64_t coins = UserInfor::Coin();
+  game::UICollect* album = OpenAlbum();
+  ASSERT_NE(album, nullptr);
+  ClaimTopBox();  // paid without a picture to fly from
+  EXPECT_EQ(UserInfor::Coin(), coins + 50);
+  ASSERT_TRUE(Pump([&] { return TopBox()->IsOpen(); }, 300));
+  EXPECT_EQ(album->BoxSliderText->text(), "0/0");
+  EXPECT_FLOAT_EQ(album->BoxSlider->value(), 1);  // full, not a division by zero
+  ClaimTopBox();
+  ASSERT_TRUE(Pump([&] { return album->isCanClick; }, 300));
+  EXPECT_EQ(collect->curBoxData->ID, "3");
+  ASSERT_TRUE(ui.TapObject(album->BackBtn->gameObject()));
+  Frames(5);
+  EXPECT_EQ(Album(), nullptr);
+}
+
 TEST_F(CollectAlbumScenario, PicturesOfTheDownloadedAtlasArriveWhileTheAlbumIsOpen) {
   tools::ContentServer server(
       (std::filesystem::path(SPYGLASS_PACKAGED_DIR).parent_path() / "content_root").string());
