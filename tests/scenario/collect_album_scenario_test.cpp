@@ -20,6 +20,7 @@
 #include "interface/ui_rate.h"
 #include "menu/collect_controller.h"
 #include "menu/menu_controller.h"
+#include "menu/ui_cat_new.h"
 #include "menu/ui_collect.h"
 #include "menu/ui_collect_tips.h"
 #include "screens/ui_box.h"
@@ -185,6 +186,40 @@ TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
   ASSERT_TRUE(ui.TapObject(album->BackBtn->gameObject()));
   Frames(5);
   EXPECT_EQ(Album(), nullptr);  // destroyed on close
+}
+
+TEST_F(CollectAlbumScenario, WithTheCatModeTheAlbumOpensOnItsCats) {
+  UserInfor::SetIsLocalVersionB(true);
+  UserInfor::SetCatLevel(5);
+  Start();
+  collect->SaveCollectDic["cat1"] = 1;  // earned, not seen yet
+  game::UICollect* album = OpenAlbum();
+  ASSERT_NE(album, nullptr);
+  EXPECT_TRUE(album->isShowCat);
+  EXPECT_EQ(album->CurSelectType, 9);
+  EXPECT_TRUE(Shown(Tab(9)->curGroup));
+  EXPECT_TRUE(Shown(Tab(9)->SelectGroup));
+  EXPECT_TRUE(Shown(Tab(9)->NewGroup));
+  EXPECT_EQ(album->MaxCount, 1);  // three cats
+  CollectItem* earned = CellOf("cat1");
+  CollectItem* next = CellOf("cat2");
+  ASSERT_TRUE(earned && next);
+  EXPECT_TRUE(Shown(earned->newGroup));
+  EXPECT_TRUE(next->mIsNoCollectImage);
+  Shot("album_cats");
+
+  // Not earned yet: where it comes from.
+  ASSERT_TRUE(ui.TapObject(next->gameObject()));
+  EXPECT_EQ(album->InfoText->text(),
+            game::StrDictionary::GetDictionaryString("4000007", "Find in the Cat Mode"));
+  // Earned: its card, without the flight to the album.
+  ASSERT_TRUE(ui.TapObject(earned->gameObject()));
+  auto* card = manager->CachedPanel<game::UICatNew>("CatNewShowPanel");
+  ASSERT_TRUE(card && card->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(card->IsNewCat);
+  EXPECT_FALSE(Shown(album->InfoGroup));
+  EXPECT_EQ(collect->GetItemState("cat1"), 2);
+  UserInfor::SetIsLocalVersionB(false);
 }
 
 TEST_F(CollectAlbumScenario, DueBoxesArePaidInTurnAndACrashWithABoxOpenLeavesItDue) {
