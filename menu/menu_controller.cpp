@@ -11,13 +11,17 @@
 #include "foundation/user_infor.h"
 #include "gameplay/director_hooks.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/map_links.h"
 #include "interface/game_hooks.h"
 #include "interface/nested_scroll_rect.h"
 #include "interface/ui_effect_manager.h"
 #include "interface/ui_manager.h"
+#include "menu/collect_controller.h"
 #include "menu/menu_btn_item.h"
 #include "menu/ui_challenge.h"
 #include "menu/ui_choice_game.h"
+#include "menu/ui_collect.h"
+#include "menu/ui_collect_tips.h"
 #include "menu/ui_home.h"
 #include "menu/ui_setting.h"
 
@@ -158,6 +162,9 @@ void MenuController::OnDestroy() {
     DirectorHooks::MenuUpdateCoinWithTime = nullptr;
     DirectorHooks::MenuCoinIconPos = nullptr;
     GameHooks::MenuShowGetCoinEffect = nullptr;
+    OpenCollect = nullptr;
+    CollectController::UpdateCollectRedPoint = nullptr;
+    MapLinks::Reports->FindCollectItem = nullptr;
     DirectorHooks::ChoiceGameShowUI = nullptr;
     DirectorHooks::ChoiceGameSetCanClick = nullptr;
   }
@@ -479,6 +486,15 @@ void MenuController::InstallDirectorHooks() {
   GameHooks::MenuShowGetCoinEffect = [](engine::ParticleSystem* ps) {
     if (MenuController* menu = Instance()) menu->ShowGetCoinEffect(ps);
   };
+  // The album: its button, its red dot, and the finds of levels it counts.
+  OpenCollect = [] {
+    if (UIManager* m = UIManager::Instance())
+      if (auto* album = m->GetPanel<UICollect>("CollectPanel")) album->ShowUI(nullptr);
+  };
+  CollectController::UpdateCollectRedPoint = [](bool on) {
+    if (MenuController* menu = Instance()) menu->UpdateCollectRedPoint(on);
+  };
+  MapLinks::Reports->FindCollectItem = &UICollectTips::OnLevelFind;
   // The chooser is made for each opening, so the menu answers for it.
   DirectorHooks::ChoiceGameShowUI = [](const LevelData& level, const SingleMapInfo& info,
                                        float findslider, float matchslider) {

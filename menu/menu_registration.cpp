@@ -5,6 +5,9 @@
 #include "menu/challenge_game_item.h"
 #include "menu/challenge_ui_double_item.h"
 #include "menu/challenge_ui_item.h"
+#include "menu/collect_item.h"
+#include "menu/collect_triple_item.h"
+#include "menu/collect_type_item.h"
 #include "menu/game_type_ui_item.h"
 #include "menu/map_ui_double_item.h"
 #include "menu/map_ui_item.h"
@@ -13,6 +16,8 @@
 #include "menu/ui_challenge.h"
 #include "menu/ui_challenge_level.h"
 #include "menu/ui_choice_game.h"
+#include "menu/ui_collect.h"
+#include "menu/ui_collect_tips.h"
 #include "menu/ui_coin_info.h"
 #include "menu/ui_exit.h"
 #include "menu/ui_home.h"
@@ -40,6 +45,11 @@ void RegisterMenuComponents() {
   ComponentRegistry::Register<ChallengeUIDoubleItem>("ChallengeUIDoubleItem");
   ComponentRegistry::Register<ChallengeUIItem>("ChallengeUIItem");
   ComponentRegistry::Register<UIPremium>("UIPremium");
+  ComponentRegistry::Register<UICollect>("UICollect");
+  ComponentRegistry::Register<CollectTripleItem>("CollectTripleItem");
+  ComponentRegistry::Register<CollectItem>("CollectItem");
+  ComponentRegistry::Register<CollectTypeItem>("CollectTypeItem");
+  ComponentRegistry::Register<UICollectTips>("UICollectTips");
 }
 
 }  // namespace game

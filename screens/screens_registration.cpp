@@ -2,6 +2,7 @@
 
 #include "engine/anim/animated_properties.h"
 #include "engine/content/object_template.h"
+#include "screens/collect_window_links.h"
 #include "screens/compass_tool.h"
 #include "screens/find_peo_item.h"
 #include "screens/find_ui_item.h"
@@ -89,6 +90,7 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UICatBox>("UICatBox");
   UIEventResult::InstallHooks();
   UICatResult::InstallHooks();
+  InstallCollectWindowLinks();
 }
 
 }  // namespace game
