@@ -5,15 +5,21 @@
 #include "menu/challenge_game_item.h"
 #include "menu/challenge_ui_double_item.h"
 #include "menu/challenge_ui_item.h"
+#include "menu/daily_ui_double_item.h"
+#include "menu/daily_ui_item.h"
+#include "menu/day_bonus_item.h"
 #include "menu/game_type_ui_item.h"
 #include "menu/map_ui_double_item.h"
 #include "menu/map_ui_item.h"
 #include "menu/menu_btn_item.h"
+#include "menu/month_item.h"
 #include "menu/ui_cat_new.h"
 #include "menu/ui_challenge.h"
 #include "menu/ui_challenge_level.h"
 #include "menu/ui_choice_game.h"
 #include "menu/ui_coin_info.h"
+#include "menu/ui_daily.h"
+#include "menu/ui_daily_bonus.h"
 #include "menu/ui_exit.h"
 #include "menu/ui_home.h"
 #include "menu/ui_setting.h"
@@ -38,6 +44,13 @@ void RegisterMenuComponents() {
   ComponentRegistry::Register<UIChallengeLevel>("UIChallengeLevel");
   ComponentRegistry::Register<ChallengeUIDoubleItem>("ChallengeUIDoubleItem");
   ComponentRegistry::Register<ChallengeUIItem>("ChallengeUIItem");
+  ComponentRegistry::Register<UIDaily>("UIDaily");
+  ComponentRegistry::Register<MonthItem>("MonthItem");
+  ComponentRegistry::Register<DailyUIDoubleItem>("DailyUIDoubleItem");
+  ComponentRegistry::Register<DailyUIItem>("DailyUIItem");
+  ComponentRegistry::Register<UIDailyBonus>("UIDailyBonus");
+  ComponentRegistry::Register<DayBonusItem>("DayBonusItem");
+  UIDailyBonus::InstallHooks();
 }
 
 }  // namespace game

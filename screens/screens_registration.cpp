@@ -8,6 +8,7 @@
 #include "screens/item_ui.h"
 #include "screens/level_panels.h"
 #include "screens/level_popups.h"
+#include "screens/menu_box_links.h"
 #include "screens/show_reward_ui.h"
 #include "screens/tools_video_item.h"
 #include "screens/ui_box.h"
@@ -51,6 +52,7 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIStartGrayInfo>("UIStartGrayInfo");
   ComponentRegistry::Register<UINewArea>("UINewArea");
   LevelPopups::InstallHooks();
+  MenuBoxLinks::Install();
 }
 
 }  // namespace game
