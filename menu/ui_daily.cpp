@@ -306,18 +306,16 @@ void UIDaily::UpdateMonthItem(int32_t index, int32_t realIndex) {
   MonthItem* neighbour = allMonth[static_cast<size_t>((index + 1) % slots)].Get();
   const int32_t months = static_cast<int32_t>(monthList.size());
   float start = StartValue;
+  // Placed against the other block; months between the two (after a long jump) are counted
+  // in, so the block lands where its month belongs.
   if (neighbour && neighbour != block && neighbour->RealIndex() != -1) {
-    if (neighbour->RealIndex() < realIndex) {
+    const int32_t other = neighbour->RealIndex();
+    if (other < realIndex) {
       start = neighbour->ListEnd();
-    } else if (neighbour->RealIndex() > realIndex && realIndex < months) {
-      const engine::DateTime month = monthList[static_cast<size_t>(realIndex)];
-      int32_t days = 0;
-      for (int32_t d = 1; d <= 31; ++d)
-        if (auto day = engine::DateTime::FromParts(month.Year(), month.Month(), d);
-            day && *day <= CurSelectDay)
-          ++days;
-      start = neighbour->ListStart() - MonthItem::TitleArea -
-              block->RowSize() * static_cast<float>((days + 1) / 2) - MonthItem::TitleArea;
+      for (int32_t k = other + 1; k < realIndex; ++k) start += MonthHeight(k, block->RowSize());
+    } else if (other > realIndex && realIndex < months) {
+      start = neighbour->ListStart() - MonthItem::TitleArea;
+      for (int32_t k = realIndex; k < other; ++k) start -= MonthHeight(k, block->RowSize());
     }
   }
   if (realIndex >= 0 && realIndex < months)
@@ -325,6 +323,17 @@ void UIDaily::UpdateMonthItem(int32_t index, int32_t realIndex) {
   else
     block->Hide();
   UpdateScrollInfo();
+}
+
+float UIDaily::MonthHeight(int32_t realIndex, float rowSize) const {
+  if (realIndex < 0 || realIndex >= static_cast<int32_t>(monthList.size())) return 0;
+  const engine::DateTime month = monthList[static_cast<size_t>(realIndex)];
+  int32_t days = 0;
+  for (int32_t d = 1; d <= 31; ++d)
+    if (auto day = engine::DateTime::FromParts(month.Year(), month.Month(), d);
+        day && *day <= CurSelectDay)
+      ++days;
+  return MonthItem::TitleArea + rowSize * static_cast<float>((days + 1) / 2);
 }
 
 void UIDaily::UpdateScrollInfo() {
@@ -347,8 +356,10 @@ void UIDaily::OnScrollMove(engine::Vec2) {
   if (allMonth.empty() || !allMonth[0] || !allMonth[0]->curWrapCon) return;
   const int32_t months = static_cast<int32_t>(monthList.size());
   const int32_t slots = static_cast<int32_t>(allMonth.size());
-  // A long jump may need several steps of two months.
-  for (int32_t pass = 0; pass < kMaxMonths; ++pass) {
+  // Each block that left the view by more than half the blocks' span moves two months on.
+  // A long jump takes several such steps; in between the two blocks are put side by side
+  // again around the view, so the view never lands in a gap between them.
+  for (int32_t step = 0; step < 2 * kMaxMonths; ++step) {
     const float y = allMonth[0]->curWrapCon->getScrollPos().y;
     bool moved = false;
     for (int32_t i = 0; i < slots; ++i) {
@@ -364,11 +375,33 @@ void UIDaily::OnScrollMove(engine::Vec2) {
       MonthItem* other = allMonth[static_cast<size_t>((i + 1) % slots)].Get();
       if (other && other != block && other->RealIndex() == candidate) continue;
       UpdateMonthItem(i, candidate);
-      block->curWrapCon->UpdatePos();
+      if (block->curWrapCon) block->curWrapCon->UpdatePos();
       moved = true;
     }
+    moved |= KeepBlocksTogether(y);
     if (!moved) break;
   }
+}
+
+bool UIDaily::KeepBlocksTogether(float y) {
+  if (allMonth.size() != 2 || !allMonth[0] || !allMonth[1]) return false;
+  MonthItem* a = allMonth[0].Get();
+  MonthItem* b = allMonth[1].Get();
+  if (a->RealIndex() < 0 || b->RealIndex() < 0 || std::abs(a->RealIndex() - b->RealIndex()) == 1)
+    return false;
+  const int32_t months = static_cast<int32_t>(monthList.size());
+  // The block nearer the view's middle stays; the other joins it on the side of the middle.
+  const bool keepA = std::fabs(y + a->GetMidPos().y) <= std::fabs(y + b->GetMidPos().y);
+  MonthItem* kept = keepA ? a : b;
+  const int32_t index = keepA ? 1 : 0;
+  int32_t target = y + kept->GetMidPos().y > 0 ? kept->RealIndex() + 1 : kept->RealIndex() - 1;
+  if (target < 0 || target >= months)
+    target = target < 0 ? kept->RealIndex() + 1 : kept->RealIndex() - 1;
+  if (target < 0 || target >= months) return false;
+  UpdateMonthItem(index, target);
+  if (MonthItem* moved = allMonth[static_cast<size_t>(index)].Get(); moved && moved->curWrapCon)
+    moved->curWrapCon->UpdatePos();
+  return true;
 }
 
 }  // namespace game

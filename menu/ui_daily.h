@@ -121,6 +121,10 @@ class UIDaily : public UIBase {
 
  private:
   void CopyModel();
+  // A month's block height: the title area and its rows of days up to today.
+  float MonthHeight(int32_t realIndex, float rowSize) const;
+  // After a long jump: the block far from the view moves next to the other; true when moved.
+  bool KeepBlocksTogether(float y);
   bool BoxDue() const;
   // The box picture of a row's mBox, none (logged) outside the template's boxes.
   template <class T>

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <utility>
@@ -108,6 +110,17 @@ TEST_F(DailyPageTest, TwoMonthBlocksFollowTheListOverTwelveMonths) {
   EXPECT_TRUE(CellOf(At(2026, 1, 1)));
   for (int i = 0; i < 2; ++i) EXPECT_EQ(blocks[i]->doubleItems.size(), rowObjects[i]);
 
+  // A long jump up lands on September with its neighbour beside it.
+  ScrollTo(starts[3] - 200);
+  const int32_t shown[2] = {blocks[0]->RealIndex(), blocks[1]->RealIndex()};
+  EXPECT_EQ(std::abs(shown[0] - shown[1]), 1);
+  for (MonthItem* b : blocks)
+    EXPECT_FLOAT_EQ(b->ListStart() - MonthItem::TitleArea,
+                    starts[static_cast<size_t>(b->RealIndex())]);
+  EXPECT_TRUE(shown[0] == 3 || shown[1] == 3);
+  EXPECT_TRUE(CellOf(At(2026, 9, 30)));
+  Shot("daily_page_past_month");
+
   // Back at the top: December again where it started, today first.
   for (float y = starts.back() - view; y > 0; y -= 700) ScrollTo(y);
   ScrollTo(0);
@@ -183,6 +196,7 @@ TEST_F(DailyPageTest, AVideoUnlocksTheDayItWasOfferedForAndStartsItsLevel) {
   Shot("daily_page_missed_day");
   ASSERT_TRUE(ui.TapObject(cell->ADBtn->gameObject()));
   Frames(2);
+  Shot("daily_page_video_offer");
   // The row is refilled for another day before the answer comes.
   cell->UpdateInfo(At(2026, 12, 10), kToday);
   host->Send("VideoAdsClosedCallBack", "rewarded");
