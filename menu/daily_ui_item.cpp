@@ -48,10 +48,12 @@ void DailyUIItem::UpdateInfo(engine::DateTime day, engine::DateTime curday) {
 }
 
 void DailyUIItem::ShowLook() {
-  const bool missed = curState < 0;
-  Tools::SetGroupState(passGroup.Get(), curState >= 1);
-  Tools::SetGroupState(playGroup.Get(), curState == 0);
-  Tools::SetGroupState(ADGroup.Get(), missed && curLevelData);
+  // A day past its month's rows has nothing to play: gray, without a button.
+  const bool playable = curLevelData != nullptr;
+  const bool missed = curState < 0 || !playable;
+  Tools::SetGroupState(passGroup.Get(), playable && curState >= 1);
+  Tools::SetGroupState(playGroup.Get(), playable && curState == 0);
+  Tools::SetGroupState(ADGroup.Get(), playable && curState < 0);
   Tools::SetGroupState(GrayDayBg.Get(), missed);
   if (mapImageUI) mapImageUI->SetImageGray(missed, 1);
 }

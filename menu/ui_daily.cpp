@@ -291,8 +291,9 @@ void UIDaily::UpdateTopInfo() {
   }
   DailyController* model = DailyController::Instance();
   const bool finished = model && model->IsFinished(CurSelectDay);
-  Tools::SetGroupState(startgroup.Get(), !finished);
-  Tools::SetGroupState(finishgroup.Get(), finished);
+  // Without a level today (a short month in the table) neither button is offered.
+  Tools::SetGroupState(startgroup.Get(), curLevelData && !finished);
+  Tools::SetGroupState(finishgroup.Get(), curLevelData && finished);
   if (!finished && curLevelData)
     if (ResourcesManager* res = ResourcesManager::Instance())
       res->CheckDownloadBundles(curLevelData->GetAssetNames(), true, nullptr);

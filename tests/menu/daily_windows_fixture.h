@@ -7,6 +7,7 @@
 
 #include "engine/data/clock.h"
 #include "engine/ui/scroll_rect.h"
+#include "foundation/data_reader.h"
 #include "foundation/prefs_constant_var.h"
 #include "gameplay/director_hooks.h"
 #include "menu/daily_controller.h"
@@ -37,6 +38,7 @@ class DailyWindowsTest : public GameSceneScenario {
     ASSERT_TRUE(daily);
   }
   void TearDown() override {
+    game::DataReader::SetBundleTableLoader(nullptr);  // tables a test put in place of the demo's
     GameSceneScenario::TearDown();
     engine::Clock::Unset();
   }

@@ -29,10 +29,6 @@ using game::UserInfor;
 
 class BonusTest : public DailyWindowsTest {
  protected:
-  void TearDown() override {
-    game::DataReader::SetBundleTableLoader(nullptr);
-    DailyWindowsTest::TearDown();
-  }
   UIDailyBonus* Panel() const {
     auto* p = manager->CachedPanel<UIDailyBonus>("DailyBonusPanel");
     return p && p->gameObject()->activeInHierarchy() ? p : nullptr;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@
 
 #include "content/native/platform.h"
 #include "engine/data/kv_store.h"
+#include "foundation/data_manager.h"
+#include "foundation/data_reader.h"
 #include "foundation/user_infor.h"
 #include "gameplay/game_manager.h"
 #include "screens/ui_box.h"
@@ -183,6 +186,43 @@ TEST_F(DailyPageTest, DayCellsShowPlayableFinishedAndMissedDays) {
   EXPECT_TRUE(On(page->finishgroup));
   ScrollTo(0);
   EXPECT_TRUE(On(CellOf(At(2026, 12, 28))->passGroup));
+}
+
+TEST_F(DailyPageTest, DaysPastAShortMonthsRowsAreInert) {
+  // December has rows for its first 20 days only.
+  std::string csv =
+      "//,a short December\n*,ID,mMonth,mDay,mDailyType,limitTime,targetFindCount,MapName,mTitle,"
+      "mFindName,mRuleDec,mSameName,mFindIcon,mMapPic,mPicRect,mTopPicRect,mMapAsset,"
+      "mSceneAsset,mFindItemsAsset,mFindDataAsset,mSceneOtherAsset,isGray\n";
+  for (int d = 1; d <= 20; ++d)
+    csv += "*,12" + std::to_string(100 + d).substr(1) + ",12," + std::to_string(d) +
+           ",1,180,10,Map01,5400001,5400101,5400102,0,,Map01_Pic,0#0#1000#1000,0#300#1000#400,"
+           "Map01_Map,Map01_Scene,Map01_DailyItems,Map01_Daily,,0\n";
+  Start(kToday, [&] {
+    game::DataReader::SetBundleTableLoader(
+        [csv](const std::string& name) -> std::optional<std::string> {
+          if (name != "DailyLevelData") return std::nullopt;
+          return csv;
+        });
+    game::DataManager::ClearAllData();
+    game::DataManager::InitData(nullptr);
+  });
+  OpenDailyPage();
+  game::UIDaily* page = Page();
+  EXPECT_FALSE(page->curLevelData);
+  EXPECT_FALSE(On(page->startgroup));
+  EXPECT_FALSE(On(page->finishgroup));
+  page->isCanClick = true;
+  page->OnClickStartBtn();
+  ScrollTo(600);
+  DailyUIItem* cell = CellOf(At(2026, 12, 27));
+  ASSERT_TRUE(cell);
+  EXPECT_FALSE(cell->curLevelData);
+  EXPECT_FALSE(On(cell->playGroup) || On(cell->passGroup) || On(cell->ADGroup));
+  cell->OnClickItem();
+  Frames(5);
+  EXPECT_NE(director->curGameType, GameType::Daily);
+  EXPECT_TRUE(CellOf(At(2026, 12, 20))->curLevelData);
 }
 
 TEST_F(DailyPageTest, AVideoUnlocksTheDayItWasOfferedForAndStartsItsLevel) {
