@@ -3,10 +3,12 @@
 // player at level 3, on 28 December 2026 at 10:00 unless a test says otherwise).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/data/clock.h"
 #include "engine/ui/scroll_rect.h"
+#include "foundation/data_manager.h"
 #include "foundation/data_reader.h"
 #include "foundation/prefs_constant_var.h"
 #include "gameplay/director_hooks.h"
@@ -73,6 +75,16 @@ class DailyWindowsTest : public GameSceneScenario {
     Frames(1);
   }
   void SetInt(const std::string& key, int32_t v) { prefs().SetValueInt(key, v, true); }
+  // A design table read in place of the demo's (the rest stay), before the game starts.
+  static void UseTable(const std::string& table, std::string csv) {
+    game::DataReader::SetBundleTableLoader(
+        [table, csv](const std::string& name) -> std::optional<std::string> {
+          if (name != table) return std::nullopt;
+          return csv;
+        });
+    game::DataManager::ClearAllData();
+    game::DataManager::InitData(nullptr);
+  }
 
   game::DailyController* daily = nullptr;
 };

@@ -59,16 +59,6 @@ class BonusTest : public DailyWindowsTest {
   }
   std::string Stored(const std::string& key) { return prefs().GetValueString(key, "<none>"); }
   int32_t StoredInt(const std::string& key) { return prefs().GetValueInt(key, -1); }
-  // Design tables in place of the demo's (the rest stay), read before the game starts.
-  void UseBonusTable(std::string csv) {
-    game::DataReader::SetBundleTableLoader(
-        [csv](const std::string& name) -> std::optional<std::string> {
-          if (name != "DailyBonusData") return std::nullopt;
-          return csv;
-        });
-    game::DataManager::ClearAllData();
-    game::DataManager::InitData(nullptr);
-  }
 
   int closed = 0;
 };
@@ -212,9 +202,9 @@ TEST_F(BonusTest, AfterTheLastGroupTheCycleWrapsToGroupOne) {
 
 TEST_F(BonusTest, AShortGroupFillsTheTilesItHasAndOffersNoBox) {
   Start(At(2026, 12, 28, 10), [&] {
-    UseBonusTable(
-        "//,a short group\n*,ID,Group,mSort,mBox,rewardItemid,rewardCount\n"
-        "*,103,1,3,1,1001,30\n*,101,1,1,1,1001,10\n*,102,1,2,9,1001,20\n");
+    UseTable("DailyBonusData",
+             "//,a short group\n*,ID,Group,mSort,mBox,rewardItemid,rewardCount\n"
+             "*,103,1,3,1,1001,30\n*,101,1,1,1,1001,10\n*,102,1,2,9,1001,20\n");
     SetInt(PrefsConstantVar::BonusDay, 2);
   });
   UIDailyBonus* panel = Open();

@@ -198,15 +198,7 @@ TEST_F(DailyPageTest, DaysPastAShortMonthsRowsAreInert) {
     csv += "*,12" + std::to_string(100 + d).substr(1) + ",12," + std::to_string(d) +
            ",1,180,10,Map01,5400001,5400101,5400102,0,,Map01_Pic,0#0#1000#1000,0#300#1000#400,"
            "Map01_Map,Map01_Scene,Map01_DailyItems,Map01_Daily,,0\n";
-  Start(kToday, [&] {
-    game::DataReader::SetBundleTableLoader(
-        [csv](const std::string& name) -> std::optional<std::string> {
-          if (name != "DailyLevelData") return std::nullopt;
-          return csv;
-        });
-    game::DataManager::ClearAllData();
-    game::DataManager::InitData(nullptr);
-  });
+  Start(kToday, [&] { UseTable("DailyLevelData", csv); });
   OpenDailyPage();
   game::UIDaily* page = Page();
   EXPECT_FALSE(page->curLevelData);
