@@ -8,10 +8,14 @@
 #include "menu/collect_item.h"
 #include "menu/collect_triple_item.h"
 #include "menu/collect_type_item.h"
+#include "menu/daily_ui_double_item.h"
+#include "menu/daily_ui_item.h"
+#include "menu/day_bonus_item.h"
 #include "menu/game_type_ui_item.h"
 #include "menu/map_ui_double_item.h"
 #include "menu/map_ui_item.h"
 #include "menu/menu_btn_item.h"
+#include "menu/month_item.h"
 #include "menu/ui_cat_new.h"
 #include "menu/ui_challenge.h"
 #include "menu/ui_challenge_level.h"
@@ -19,6 +23,8 @@
 #include "menu/ui_collect.h"
 #include "menu/ui_collect_tips.h"
 #include "menu/ui_coin_info.h"
+#include "menu/ui_daily.h"
+#include "menu/ui_daily_bonus.h"
 #include "menu/ui_exit.h"
 #include "menu/ui_home.h"
 #include "menu/ui_premium.h"
@@ -50,6 +56,13 @@ void RegisterMenuComponents() {
   ComponentRegistry::Register<CollectItem>("CollectItem");
   ComponentRegistry::Register<CollectTypeItem>("CollectTypeItem");
   ComponentRegistry::Register<UICollectTips>("UICollectTips");
+  ComponentRegistry::Register<UIDaily>("UIDaily");
+  ComponentRegistry::Register<MonthItem>("MonthItem");
+  ComponentRegistry::Register<DailyUIDoubleItem>("DailyUIDoubleItem");
+  ComponentRegistry::Register<DailyUIItem>("DailyUIItem");
+  ComponentRegistry::Register<UIDailyBonus>("UIDailyBonus");
+  ComponentRegistry::Register<DayBonusItem>("DayBonusItem");
+  UIDailyBonus::InstallHooks();
 }
 
 }  // namespace game

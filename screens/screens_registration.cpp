@@ -9,6 +9,7 @@
 #include "screens/item_ui.h"
 #include "screens/level_panels.h"
 #include "screens/level_popups.h"
+#include "screens/menu_box_links.h"
 #include "screens/show_reward_ui.h"
 #include "screens/tools_video_item.h"
 #include "screens/ui_box.h"
@@ -91,6 +92,7 @@ void RegisterScreensComponents() {
   UIEventResult::InstallHooks();
   UICatResult::InstallHooks();
   InstallCollectWindowLinks();
+  MenuBoxLinks::Install();
 }
 
 }  // namespace game

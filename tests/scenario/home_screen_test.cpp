@@ -18,6 +18,7 @@
 #include "engine/ui/text.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/time_util.h"
 #include "foundation/user_infor.h"
 #include "interface/panel_templates.h"
 #include "interface/ui_manager.h"
@@ -49,6 +50,10 @@ class HomeScreen : public UiTest {
     game::PlayerprefsManager::Instance()->SetValueBool(game::PrefsConstantVar::Tutorial, false,
                                                        true);
     game::FileUpdateHelper::versionUpdate = 2;
+    // Today's login bonus is claimed already, so nothing pops up over the page.
+    game::PlayerprefsManager::Instance()->SetValueString(
+        game::PrefsConstantVar::BonusTime, game::TimeUtil::GetNextRefreshTime().ToStoredString(),
+        true);
     ASSERT_TRUE(window.OpenOffscreen(kW, kH));
     game::GameScene::Register();
     ASSERT_TRUE(rt().LoadSceneNow("GameScene"));
