@@ -187,7 +187,7 @@ void UICatBox::HideAndClose() {
 }
 
 void UICatBox::OnCloseUI() {
-  if (m_gameplay() && UIGamePlay::Parts->UpdateToolsInfo) UIGamePlay::Parts->UpdateToolsInfo();
+  if (UIGamePlay* screen = m_gameplay()) screen->UpdateToolsInfo();
   UIBase::OnCloseUI();
   ++opening_;
   videoPending_ = false;
