@@ -8,6 +8,8 @@
 #include "screens/item_ui.h"
 #include "screens/level_panels.h"
 #include "screens/level_popups.h"
+#include "screens/mission_item.h"
+#include "screens/mission_menu_item.h"
 #include "screens/show_reward_ui.h"
 #include "screens/tools_video_item.h"
 #include "screens/ui_box.h"
@@ -16,6 +18,7 @@
 #include "screens/ui_game_play.h"
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
+#include "screens/ui_mission.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_reward_tips_pop.h"
 #include "screens/ui_start_gray_info.h"
@@ -51,6 +54,10 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIStartGrayInfo>("UIStartGrayInfo");
   ComponentRegistry::Register<UINewArea>("UINewArea");
   LevelPopups::InstallHooks();
+  ComponentRegistry::Register<UIMission>("UIMission");
+  ComponentRegistry::Register<MissionItem>("MissionItem");
+  ComponentRegistry::Register<MissionMenuItem>("MissionMenuItem");
+  UIMission::InstallHooks();
 }
 
 }  // namespace game
