@@ -66,9 +66,16 @@ TEST_F(MissionsScenario, ADayOfPlayCompletesAMissionFromRealFindsAndThePlayerCla
   EXPECT_TRUE(Shown(button->curGroup));
   EXPECT_FALSE(Shown(button->TipsGroup));
 
-  // Ten finds, each tapped where the item is drawn.
+  // Ten finds, each tapped where the item is drawn; the tenth with the item panel folded.
   ASSERT_GE(map->AllCount, 10);
+  bool folded = false;
   while (map->AllFindCount < 10) {
+    if (map->AllFindCount == 9 && !folded) {
+      ASSERT_TRUE(ui.TapObject(screen->FolderBtn->gameObject()));
+      Frames(40);
+      ASSERT_TRUE(screen->isInFolder);
+      folded = true;
+    }
     const int32_t before = map->AllFindCount;
     std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
                                                          map->AllItems.end());
@@ -83,9 +90,15 @@ TEST_F(MissionsScenario, ADayOfPlayCompletesAMissionFromRealFindsAndThePlayerCla
   ASSERT_NE(find, nullptr);
   EXPECT_EQ(find->curvalue, 10);
   EXPECT_EQ(find->curstate, 1);
-  Frames(30);
+  // Folded away, the button slides out to show its hint, and back a second later.
+  Frames(32);
+  EXPECT_NEAR(button->PosAnimaRoot->localPosition().x, button->hintOffsetX, 0.5f);
   EXPECT_TRUE(Shown(button->TipsGroup));  // the hint on the button
   Shot("mission_button_hint");
+  Frames(100);
+  EXPECT_NEAR(button->PosAnimaRoot->localPosition().x, 0, 0.5f);
+  ASSERT_TRUE(ui.TapObject(screen->FolderBtn->gameObject()));
+  Frames(40);
 
   // The button opens the panel over the paused level.
   ASSERT_TRUE(ui.TapObject(button->curBtn->gameObject()));
