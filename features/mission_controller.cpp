@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/native/firebase_manager.h"
 #include "engine/core/random.h"
 #include "engine/core/resettable.h"
 #include "foundation/data_manager.h"
@@ -10,6 +11,7 @@
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/pv_log.h"
 #include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 #include "foundation/tools.h"
@@ -45,24 +47,47 @@ void MissionController::PreLoadSaveData() {
   std::optional<engine::DateTime> stored;
   if (curSaveData && !curSaveData->sortKeys.empty())
     stored = SavedRecord::EndAhead(curSaveData->TimeStr, TimeUtil::Now());
-  if (stored) {
+  if (stored && RebuildToday()) {
     NextTime = *stored;
-    CurMissionDic.clear();
-    SortMissionData.clear();
-    // A mission whose row a table update removed is left out.
-    for (const auto& [type, info] : curSaveData->missiondic) {
-      if (auto row = DataManager::GetMissionDataById(info.missionid))
-        CurMissionDic.insert_or_assign(row->mMissionType, row);
-    }
-    for (int32_t type : curSaveData->sortKeys) {
-      auto it = CurMissionDic.find(type);
-      if (it != CurMissionDic.end()) SortMissionData.push_back(it->second);
-    }
   } else {
     RefreshInfo();
   }
 
   OnMissionsLoaded().Invoke();
+}
+
+bool MissionController::RebuildToday() {
+  CurMissionDic.clear();
+  SortMissionData.clear();
+  for (const auto& [type, info] : curSaveData->missiondic) {
+    auto row = DataManager::GetMissionDataById(info.missionid);
+    // A row a table update removed or retyped: the day is drawn again.
+    if (!row || row->mMissionType != type || CurMissionDic.contains(type)) {
+      PVLog::LogWarning("MissionSaveData: mission " + info.missionid +
+                        " has no matching row; today's missions are drawn again");
+      CurMissionDic.clear();
+      return false;
+    }
+    CurMissionDic.insert_or_assign(type, row);
+  }
+  bool matches = curSaveData->sortKeys.size() == CurMissionDic.size();
+  for (int32_t type : curSaveData->sortKeys) {
+    auto it = CurMissionDic.find(type);
+    const bool listed = std::any_of(SortMissionData.begin(), SortMissionData.end(),
+                                    [&](const auto& row) { return row->mMissionType == type; });
+    if (it == CurMissionDic.end() || listed) {
+      matches = false;
+      break;
+    }
+    SortMissionData.push_back(it->second);
+  }
+  if (!matches) {
+    PVLog::LogWarning("MissionSaveData: the display order does not match today's missions");
+    CurMissionDic.clear();
+    SortMissionData.clear();
+    return false;
+  }
+  return true;
 }
 
 void MissionController::RefreshInfo() {
@@ -113,9 +138,21 @@ void MissionController::RefreshInfo() {
     const int32_t start = Wrap(save.curGroupindex, n);
     for (int32_t i = 0; i < SelectMissionCount; ++i) {
       const int32_t group = save.gruopList[Wrap(int64_t{start} + i, n)];
-      auto it = std::find_if(rows.begin(), rows.end(),
-                             [&](const auto& row) { return row->GroupID == group; });
-      if (it == rows.end()) continue;  // a group without rows gives no mission that day
+      // A day holds one mission per type: a group whose first row repeats a drawn type gives
+      // its first row of another type. A group without such rows gives no mission that day.
+      bool repeats = false;
+      auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
+        if (row->GroupID != group) return false;
+        if (!CurMissionDic.contains(row->mMissionType)) return true;
+        repeats = true;
+        return false;
+      });
+      if (it == rows.end()) {
+        if (repeats)
+          PVLog::LogWarning("MissionData: group " + std::to_string(group) +
+                            " has no mission type left that is not drawn today");
+        continue;
+      }
       const auto& row = *it;
       save.missiondic.insert_or_assign(row->mMissionType, MissionInfo{row->ID, 0, 0, 0});
       CurMissionDic.insert_or_assign(row->mMissionType, row);
@@ -146,7 +183,7 @@ void MissionController::SaveMissionDataInfo() {
 }
 
 void MissionController::OnMissionUpdate(MissionType curtype, int32_t addvalue) {
-  if (!isHaveMission()) return;
+  if (addvalue <= 0 || !isHaveMission()) return;
   const auto type = static_cast<int32_t>(curtype);
   auto row = CurMissionDic.find(type);
   MissionInfo* info = getMissionInfoByType(type);
@@ -158,6 +195,77 @@ void MissionController::OnMissionUpdate(MissionType curtype, int32_t addvalue) {
     OnMissionComplete().Invoke();
   }
   SaveMissionDataInfo();
+}
+
+void MissionController::OnClaimMissionReward(int32_t curmission) {
+  MissionInfo* info = getMissionInfoByType(curmission);
+  auto row = CurMissionDic.find(curmission);
+  if (!info || row == CurMissionDic.end() || info->curstate != 1) return;
+  info->curstate = 2;
+  // Claimed missions sink to the bottom, in claiming order.
+  auto& keys = curSaveData->sortKeys;
+  keys.erase(std::remove(keys.begin(), keys.end(), curmission), keys.end());
+  keys.push_back(curmission);
+  const std::shared_ptr<MissionData> claimed = row->second;
+  std::erase(SortMissionData, claimed);
+  SortMissionData.push_back(claimed);
+
+  int32_t count = 0;
+  for (const auto& [type, mission] : curSaveData->missiondic)
+    if (mission.curstate == 2) ++count;
+  if (FirebaseManager* analytics = FirebaseManager::Instance())
+    analytics->RecordMissionComplete(count);
+  SaveMissionDataInfo();
+}
+
+void MissionController::CheckRefresh() {
+  if (IsWaiting || !curSaveData || !IsMissionFinished()) return;
+  // A stored time that cannot be read counts as passed.
+  auto next = engine::DateTime::ParseStored(curSaveData->TimeStr);
+  if (next) NextTime = *next;
+  if (!next || !(NextTime > TimeUtil::Now())) {
+    RefreshInfo();
+    return;
+  }
+  IsWaiting = true;
+  remainingtime = GetRemainingTime();
+  StartRoutine(WaitForNextTimeRefresh());
+}
+
+engine::Routine MissionController::WaitForNextTimeRefresh() {
+  while (IsWaiting) {
+    remainingtime = GetRemainingTime();
+    if (remainingtime <= engine::TimeSpan::Zero()) {
+      IsWaiting = false;
+      RefreshInfo();
+      co_return;
+    }
+    co_await engine::WaitForSeconds(1.0f);
+  }
+}
+
+void MissionController::UpdateMissionLastValue() {
+  if (!curSaveData) return;
+  bool changed = false;
+  for (auto& [type, info] : curSaveData->missiondic) {
+    if (info.lastvalue == info.curvalue) continue;
+    info.lastvalue = info.curvalue;
+    changed = true;
+  }
+  if (changed) SaveMissionDataInfo();
+}
+
+void MissionController::ShowMissionUI(std::function<void()> onCallback) {
+  if (curSaveData && curSaveData->AutoShowPop == 1) {
+    curSaveData->AutoShowPop = 0;
+    SaveMissionDataInfo();
+  }
+  if (ShowPanel) {
+    (*ShowPanel)(std::move(onCallback));
+    return;
+  }
+  PVLog::LogError("MissionController.ShowMissionUI: no mission panel");
+  if (onCallback) onCallback();
 }
 
 bool MissionController::isHaveMission() const {

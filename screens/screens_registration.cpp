@@ -10,6 +10,8 @@
 #include "screens/level_panels.h"
 #include "screens/level_popups.h"
 #include "screens/menu_box_links.h"
+#include "screens/mission_item.h"
+#include "screens/mission_menu_item.h"
 #include "screens/show_reward_ui.h"
 #include "screens/tools_video_item.h"
 #include "screens/ui_box.h"
@@ -18,6 +20,7 @@
 #include "screens/ui_game_play.h"
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
+#include "screens/ui_mission.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_result.h"
 #include "screens/ui_out_of_coin.h"
@@ -93,6 +96,10 @@ void RegisterScreensComponents() {
   UICatResult::InstallHooks();
   InstallCollectWindowLinks();
   MenuBoxLinks::Install();
+  ComponentRegistry::Register<UIMission>("UIMission");
+  ComponentRegistry::Register<MissionItem>("MissionItem");
+  ComponentRegistry::Register<MissionMenuItem>("MissionMenuItem");
+  UIMission::InstallHooks();
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/host/scripted_host.h"
 #include "engine/input/input_driver.h"
 #include "engine/present/window.h"
+#include "features/mission_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "foundation/user_infor.h"
@@ -63,6 +64,7 @@ class GameSceneScenario : public WithStore<UiTest> {
   void Returning(int32_t level) {
     prefs().SetValueBool(game::PrefsConstantVar::Tutorial, false, true);
     game::UserInfor::SetLevel(level);
+    returning = true;
   }
   // The game scene as the start-up scene hands over to it; `beforeStart` runs while the
   // loading overlay still fills its bar.
@@ -77,6 +79,12 @@ class GameSceneScenario : public WithStore<UiTest> {
     manager = game::UIManager::Instance();
     ASSERT_TRUE(director && map && manager);
     cloud = dynamic_cast<game::UICloud*>(manager->ui_cloud.Get());
+    // A returning player has seen the missions panel open by itself already.
+    if (auto* missions = game::MissionController::Instance();
+        returning && missions && missions->curSaveData && missions->curSaveData->AutoShowPop) {
+      missions->curSaveData->AutoShowPop = 0;
+      missions->SaveMissionDataInfo();
+    }
     if (beforeStart) beforeStart();
     Frames(110);  // the overlay reaches 100 % and the director's start runs
   }
@@ -140,6 +148,7 @@ class GameSceneScenario : public WithStore<UiTest> {
   }
 
   std::shared_ptr<engine::ScriptedHost> host;
+  bool returning = false;
   engine::DesktopWindow window;
   game::GameManager* director = nullptr;
   game::MapController* map = nullptr;
