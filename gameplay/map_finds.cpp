@@ -145,9 +145,6 @@ void MapController::FindNewItem(Item* item, engine::GameObject* go, bool magnifi
   auto showFind = [&](SpecialItem* special, Item* partner) {
     if (const auto* show = MapLinks::Get(screen.ShowFindInfo, "Level screen finds"))
       (*show)(item, special, name, mode, magnifierFind, partner);
-    if (mode == GameType::Find || mode == GameType::Match)
-      if (const auto* collect = MapLinks::Get(MapLinks::Reports->FindCollectItem, "Collection"))
-        (*collect)(name);
   };
   auto counted = [&](int32_t n) {
     Remove(AllItems, go);

@@ -73,8 +73,6 @@ struct MapReportCalls {
   std::function<void(int32_t)> FindMissionItem;
   // The level ends (GameManager::GameFinished).
   std::function<void(float)> GameFinished;
-  // A find of a Find or Match level, for the collection album (fallback: not counted).
-  std::function<void(const std::string& itemName)> FindCollectItem;
 };
 
 class MapLinks {

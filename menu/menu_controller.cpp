@@ -164,7 +164,6 @@ void MenuController::OnDestroy() {
     GameHooks::MenuShowGetCoinEffect = nullptr;
     OpenCollect = nullptr;
     CollectController::UpdateCollectRedPoint = nullptr;
-    MapLinks::Reports->FindCollectItem = nullptr;
     DirectorHooks::ChoiceGameShowUI = nullptr;
     DirectorHooks::ChoiceGameSetCanClick = nullptr;
   }
@@ -494,7 +493,6 @@ void MenuController::InstallDirectorHooks() {
   CollectController::UpdateCollectRedPoint = [](bool on) {
     if (MenuController* menu = Instance()) menu->UpdateCollectRedPoint(on);
   };
-  MapLinks::Reports->FindCollectItem = &UICollectTips::OnLevelFind;
   // The chooser is made for each opening, so the menu answers for it.
   DirectorHooks::ChoiceGameShowUI = [](const LevelData& level, const SingleMapInfo& info,
                                        float findslider, float matchslider) {

@@ -19,9 +19,12 @@ void UICollectTips::Start() {
 void UICollectTips::OnLevelFind(const std::string& itemName) {
   CollectController* model = CollectController::Instance();
   if (!model) return;
-  std::shared_ptr<CollectBoxData> box =
-      model->OnCollect(DataManager::GetItemDataById(itemName).get());
-  if (!box) return;
+  if (std::shared_ptr<CollectBoxData> box =
+          model->OnCollect(DataManager::GetItemDataById(itemName).get()))
+    ShowToast(std::move(box));
+}
+
+void UICollectTips::ShowToast(std::shared_ptr<CollectBoxData> box) {
   UIManager* m = UIManager::Instance();
   if (auto* toast = m ? m->GetPanel<UICollectTips>("CollectTipsPanel") : nullptr)
     toast->ShowUI(box);

@@ -27,6 +27,8 @@ class UICollectTips : public UIBase {
   // A find of a Find or Match level: the album counts it, and the toast shows when that count
   // reached a box's target.
   static void OnLevelFind(const std::string& itemName);
+  // The toast for a box a find has just reached (the level screen counts the find itself).
+  static void ShowToast(std::shared_ptr<CollectBoxData> box);
 
   engine::Ref<engine::Button> ClickBtn;
   std::vector<engine::Ref<engine::CanvasGroup>> BoxsGroup;  // never driven

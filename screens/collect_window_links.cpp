@@ -6,6 +6,7 @@
 #include "interface/tips_info_popup.h"
 #include "interface/ui_manager.h"
 #include "menu/collect_window_calls.h"
+#include "menu/ui_collect_tips.h"
 #include "screens/ui_box.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_reward_tips_pop.h"
@@ -34,6 +35,9 @@ void HideTips(UIRewardTipsPop* pop) {
 }  // namespace
 
 void InstallCollectWindowLinks() {
+  UIGamePlay::Parts->CollectTipsShowUI = [](std::shared_ptr<CollectBoxData> box) {
+    UICollectTips::ShowToast(std::move(box));
+  };
   CollectWindowCalls& calls = CollectWindowLinks::Slots.get();
   calls.ShowTopBox = [](const std::string& source, engine::Image* boxImage,
                         const std::vector<RewardItem>& rewards, std::function<void()> onStartFly,

@@ -38,6 +38,10 @@ class DailyWindowsTest : public GameSceneScenario {
     Boot();
     daily = game::DailyController::Instance();
     ASSERT_TRUE(daily);
+    if (!realBonus) {
+      ASSERT_TRUE(Pump([&] { return MenuShown() && !CloudUp(); }, 300));
+      DeclineEventInvitation();
+    }
   }
   void TearDown() override {
     game::DataReader::SetBundleTableLoader(nullptr);  // tables a test put in place of the demo's

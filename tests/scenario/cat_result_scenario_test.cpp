@@ -34,7 +34,11 @@ class CatResultScenario : public GameSceneScenario {
 TEST_F(CatResultScenario, AFinishedCatLevelShowsTheCatResultThenTheCatBoxAndGoesOn) {
   Returning(3);
   UserInfor::SetCatLevel(3);
+  game::DirectorHooks::DailyBonusShowUI = [](std::function<void()> closed) { closed(); };
   Boot();
+  ASSERT_TRUE(Pump([&] { return MenuShown() && !CloudUp(); }, 300));
+  Frames(30);
+  DeclineEventInvitation();
   const int64_t coins = UserInfor::Coin();
   auto cat = game::DataManager::GetCatLevelDataByID(3);
   ASSERT_TRUE(cat);

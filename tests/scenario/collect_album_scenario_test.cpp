@@ -58,6 +58,8 @@ class CollectAlbumScenario : public GameSceneScenario {
     menu = game::MenuController::Instance();
     ASSERT_TRUE(collect && menu && menu->CollectBtn);
     ASSERT_TRUE(Pump([&] { return MenuShown(); }, 600));
+    Frames(30);
+    DeclineEventInvitation();
   }
   void Collect(const char* id) { collect->OnCollect(DataManager::GetItemDataById(id).get()); }
   // Made-up entries of a category, after its own, so that its list grows.

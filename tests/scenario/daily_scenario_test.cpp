@@ -6,6 +6,7 @@
 
 #include "foundation/user_infor.h"
 #include "menu/menu_btn_item.h"
+#include "screens/ui_result.h"
 #include "screens/ui_start_info.h"
 #include "tests/menu/daily_windows_fixture.h"
 
@@ -36,6 +37,8 @@ TEST_F(DailyScenario, TheLoginBonusOnANewDayThenTodaysCalendarLevelPlayedFromThe
   const int64_t coins = game::UserInfor::Coin();
   ASSERT_TRUE(ui.TapObject(bonus->ClaimBtn->gameObject()));
   ASSERT_TRUE(Pump([&] { return !Shown<game::UIDailyBonus>("DailyBonusPanel"); }, 600));
+  Frames(30);
+  DeclineEventInvitation();
   EXPECT_EQ(game::UserInfor::Coin(), coins + 20);
   EXPECT_EQ(prefs().GetValueString(PrefsConstantVar::BonusTime, ""), "29/12/2026 04:00:00");
   EXPECT_EQ(prefs().GetValueInt(PrefsConstantVar::BonusDay, -1), 1);
@@ -56,11 +59,6 @@ TEST_F(DailyScenario, TheLoginBonusOnANewDayThenTodaysCalendarLevelPlayedFromThe
   EXPECT_TRUE(page->isCanClick);
 
   // Today's level by its play button, the rules popup's start, then every item tapped.
-  int results = 0;
-  game::DirectorHooks::ShowResult = [&](const game::LevelData*, GameType type) {
-    EXPECT_EQ(type, GameType::Daily);
-    ++results;
-  };
   ASSERT_TRUE(ui.TapObject(page->curStartBtn->gameObject()));
   game::UIStartInfo* rules = nullptr;
   ASSERT_TRUE(Pump(
@@ -73,13 +71,18 @@ TEST_F(DailyScenario, TheLoginBonusOnANewDayThenTodaysCalendarLevelPlayedFromThe
   ASSERT_TRUE(ui.TapObject(rules->startBtn->gameObject()));
   ASSERT_TRUE(Pump([&] { return Playing() && !Shown<game::UIStartInfo>("StartInfoPanel"); }, 300));
   TapEveryItem();
-  ASSERT_TRUE(Pump([&] { return results == 1; }, 600));
   EXPECT_EQ(map->AllFindCount, map->AllCount);
 
-  // Stands in for the level result's Daily branch (another window): the win is recorded for the
-  // played day, then home.
-  daily->OnFinishDaily(director->curDay);
-  director->BackToHome(GameType::Daily);
+  // The result window records the win for the played day; its way on leads home.
+  game::UIResult* result = nullptr;
+  ASSERT_TRUE(Pump(
+      [&] { return (result = Shown<game::UIResult>("ResultPanel")) && result->CanClick; }, 600));
+  EXPECT_EQ(result->NextText->text(), "Home");
+  EXPECT_TRUE(daily->IsFinished(today));
+  Frames(170);  // the bonus offer's no-thanks shows after 2.6 s
+  ASSERT_TRUE(ui.TapObject(result->NothsBtn->gameObject()));
+  Frames(30);
+  ASSERT_TRUE(ui.TapObject(result->NextBtn->gameObject()));
   ASSERT_TRUE(Pump([&] { return MenuShown() && !CloudUp(); }, 600));
   Frames(20);
   EXPECT_EQ(director->CurrentGameState(), GameState::Daily);
