@@ -34,6 +34,7 @@
 #include "menu/daily_controller.h"
 #include "menu/menu_btn_item.h"
 #include "menu/menu_controller.h"
+#include "screens/box_offer_steps.h"
 #include "screens/level_panels.h"
 #include "screens/ui_time_out.h"
 
@@ -44,8 +45,6 @@ namespace {
 constexpr float kRevealDelay = 2.6f;  // the continue or no-thanks control
 constexpr float kUnlockDelay = 0.8f;  // the mode buttons' unlock looks
 constexpr float kNoThanksHide = 0.1f;
-constexpr float kCountUpTime = 0.8f;
-constexpr float kCountUpEnd = 0.9f;
 
 void Sound(void (SoundManager::*play)()) {
   if (SoundManager* sound = SoundManager::Instance()) (sound->*play)();
@@ -523,19 +522,7 @@ void UIResult::DoubleSliderVideoFinish(bool finished) {
 }
 
 void UIResult::ShowAddCoin(std::function<void()> completion) {
-  if (FirebaseManager* fb = Analytics()) fb->RecordVideoDouble(DoubleNum);
-  engine::Ref<engine::Text> label = CoinText;
-  const float from = static_cast<float>(BaseCoinNum);
-  const float to = static_cast<float>(BaseCoinNum) * static_cast<float>(DoubleNum);
-  engine::Tweens::Value(from, to, kCountUpTime,
-                        [label, to](float v) {
-                          if (!label) return;
-                          const auto shown = static_cast<int32_t>(v >= to ? to : v);
-                          ExpandMethod::SetText(label.Get(), engine::Format("x{0}", shown));
-                        })
-      .SetEase(engine::Ease::OutQuad)
-      .SetTarget(this);
-  Tools::StartDelayShow(this, kCountUpEnd, std::move(completion));
+  BoxOfferSteps::CountUpCoins(this, CoinText, BaseCoinNum, DoubleNum, std::move(completion));
 }
 
 void UIResult::OnClickContinueTextBtn() {

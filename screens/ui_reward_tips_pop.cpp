@@ -28,8 +28,10 @@ void UIRewardTipsPop::Awake() {
   if (!BgGroup) return;
   engine::Ref<UIRewardTipsPop> self(this);
   EventTriggerListener::Get(BgGroup->gameObject())->onDown = [self](engine::GameObject*) {
-    if (self && self->tipsInfoPopUp && self->tipsInfoPopUp->IsShowTips)
-      self->tipsInfoPopUp->CloseTips();
+    if (!self) return;
+    if (self->tipsInfoPopUp && self->tipsInfoPopUp->IsShowTips) self->tipsInfoPopUp->CloseTips();
+    // The background covers the whole screen: left up, it would take every later press.
+    Tools::SetGroupState(self->BgGroup.Get(), false);
   };
 }
 
@@ -54,6 +56,7 @@ engine::Vec2 UIRewardTipsPop::GetTipsSize() const {
 
 void UIRewardTipsPop::CloseAllTips() {
   if (tipsInfoPopUp) tipsInfoPopUp->CloseTips();
+  if (BgGroup) Tools::SetGroupState(BgGroup.Get(), false);
 }
 
 }  // namespace game

@@ -55,6 +55,9 @@ TEST_F(RewardTipsTest, TheBubbleShowsTheBoxRewardsBesideItsButtonAndAPressOutsid
   ASSERT_TRUE(ui.TapObject(tips->BgGroup->gameObject()));
   Frames(30);
   EXPECT_FALSE(tips->tipsInfoPopUp->IsShowTips);
+  // The full-screen backdrop goes with it, so it takes no later press meant for the panel.
+  EXPECT_FALSE(tips->BgGroup->blocksRaycasts);
+  EXPECT_LT(tips->BgGroup->alpha, 0.01f);
   tips->ShowTips(rewards, false, "");
   EXPECT_EQ(tips->NameText->text(), "");
   EXPECT_LT(tips->BgGroup->alpha, 0.01f);
