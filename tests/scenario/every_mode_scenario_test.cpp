@@ -63,7 +63,11 @@ class EveryModeScenario : public GameSceneScenario {
     }));
     Frames(30);
     ASSERT_TRUE(ui.TapObject(rules->startBtn->gameObject()));
-    ASSERT_TRUE(Pump([&] { return Playing() && !rules->gameObject()->activeInHierarchy(); }));
+    // The popup is gone once it has closed: it is looked up again each frame.
+    ASSERT_TRUE(Pump([&] {
+      Rules* open = manager->CachedPanel<Rules>(panel);
+      return Playing() && !(open && open->gameObject()->activeInHierarchy());
+    }));
     Frames(30);
   }
   // The rating request may open after a number of finds; the player says "not now".

@@ -288,7 +288,9 @@ TEST_F(PremiumTest, BuyingTheSaleMapAtItsPriceEndsTheSaleAndOneCoinShortChangesN
   // The next showing puts another map on sale and drops the bought one from the rotation.
   ShowPage();
   EXPECT_NE(SaleIndex(), sale);
-  for (const std::string& name : Stored()->SaleList) EXPECT_NE(name, "P" + std::to_string(sale));
+  const auto stored = Stored();  // kept: the loop must not run over a destroyed temporary
+  ASSERT_TRUE(stored);
+  for (const std::string& name : stored->SaleList) EXPECT_NE(name, "P" + std::to_string(sale));
 }
 
 TEST_F(PremiumTest, StoredAndConfiguredValuesThatDoNotRead) {
