@@ -21,6 +21,9 @@
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
 #include "screens/ui_mission.h"
+#include "screens/find_box_item.h"
+#include "screens/progress_box_info_item.h"
+#include "screens/ui_progress_box.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_result.h"
 #include "screens/ui_out_of_coin.h"
@@ -100,6 +103,10 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<MissionItem>("MissionItem");
   ComponentRegistry::Register<MissionMenuItem>("MissionMenuItem");
   UIMission::InstallHooks();
+  ComponentRegistry::Register<FindBoxItem>("FindBoxItem");
+  ComponentRegistry::Register<UIProgressBox>("UIProgressBox");
+  ComponentRegistry::Register<ProgressBoxInfoItem>("ProgressBoxInfoItem");
+  FindBoxItem::InstallLevelScreenParts();
 }
 
 }  // namespace game
