@@ -322,6 +322,9 @@ void FindBoxItem::NextBox() {
   }
   curBoxData = next;
   if (prefs) prefs->SetValueString(kID, next->ID, false);
+  // The widget's picture follows at once; a panel opened by tap only redraws the bar.
+  for (size_t i = 0; i < boxsGroup.size(); ++i)
+    Tools::SetGroupState(boxsGroup[i].Get(), static_cast<int32_t>(i) + 1 == next->mBox);
 }
 
 void FindBoxItem::OnClickBoxBtn() {

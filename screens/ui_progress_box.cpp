@@ -244,7 +244,7 @@ engine::Routine UIProgressBox::NextBox(engine::Ref<ProgressBoxInfoItem> curitem)
   isCanClick = true;
 }
 
-void UIProgressBox::OnClickBox(engine::Transform* boxtra, const FindBoxData& bonusData) {
+void UIProgressBox::OnClickBox(engine::Transform* boxtra, FindBoxData& bonusData) {
   if (!isCanClick) return;
   ButtonSound();
   if (!uiRewardTipsPop) {

@@ -36,7 +36,7 @@ class UIProgressBox : public UIBase {
               std::shared_ptr<FindBoxData> mcurBoxData, int32_t curFindProgress,
               engine::DateTime nexttime, std::function<void()> oncallback);
   // Toggles the reward preview of one row's box.
-  void OnClickBox(engine::Transform* boxtra, const FindBoxData& bonusData);
+  void OnClickBox(engine::Transform* boxtra, FindBoxData& bonusData);
   void OnClickClose();
   void CloseUI() override;
   void OnCloseUI() override;

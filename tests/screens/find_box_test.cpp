@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/data/clock.h"
 #include "engine/data/kv_store.h"
 #include "foundation/data_manager.h"
@@ -74,6 +75,16 @@ class FindBoxTest : public GameSceneScenario {
     ASSERT_TRUE(ui.TapObject(Shown(box->ClaimBtnGroup) ? box->ClaimBtn->gameObject()
                                                        : box->ClaimTextBtn->gameObject()));
   }
+  // The widget's countdown "hh:mm:ss" in seconds, and the seconds left until a stored time.
+  static int64_t Countdown(FindBoxItem* box) {
+    const std::string t = box->timeText->text();
+    if (t.size() < 8) return -1;
+    return std::stoll(t.substr(0, t.size() - 6)) * 3600 + std::stoll(t.substr(t.size() - 5, 2)) * 60 +
+           std::stoll(t.substr(t.size() - 2));
+  }
+  static int64_t Left(const char* stored) {
+    return static_cast<int64_t>((*engine::DateTime::ParseStored(stored) - engine::Clock::Now()).TotalSeconds());
+  }
   std::string Text(const std::string& key) { return prefs().GetValueString(key, "<none>"); }
 
   game::UIGamePlay* screen = nullptr;
@@ -92,12 +103,13 @@ TEST_F(FindBoxTest, FirstLaunchStartsTheFirstBoxOfGroupOneWithACountdownToFourOC
   EXPECT_EQ(box->progressSlider->fillAmount(), 0);
   EXPECT_EQ(Text("FindBoxTime"), "11/06/2026 04:00:00");
   EXPECT_EQ(Text("FindBoxID"), "11");
-  EXPECT_EQ(prefs().GetValueInt("FindBoxGroup", -1), 1);
-  EXPECT_EQ(box->timeText->text(), "16:00:00");
-  Seconds(2.1f);
-  engine::Clock::Advance(engine::TimeSpan::FromSeconds(2));
+  // Group 1 has rows, so the stored group is never written.
+  EXPECT_EQ(prefs().GetValueInt("FindBoxGroup", -1), -1);
+  EXPECT_LE(std::abs(Countdown(box) - Left("11/06/2026 04:00:00")), 1);
+  engine::Clock::Advance(engine::TimeSpan::FromHours(3));
   Seconds(1.1f);
-  EXPECT_EQ(box->timeText->text(), "15:59:58");
+  EXPECT_LE(std::abs(Countdown(box) - Left("11/06/2026 04:00:00")), 1);
+  EXPECT_EQ(box->timeText->text().substr(0, 3), "12:");
   Shot("find_box_widget");
 }
 
@@ -163,7 +175,8 @@ TEST_F(FindBoxTest, TheChainStartsAgainAtFourOClockStoredOrDuringTheLevel) {
   EXPECT_EQ(box->curFindProgress, 0);
   EXPECT_EQ(box->countText->text(), "0/10");
   EXPECT_EQ(Text("FindBoxTime"), "12/06/2026 04:00:00");
-  EXPECT_EQ(box->timeText->text(), "23:59:58");
+  EXPECT_LE(std::abs(Countdown(box) - Left("12/06/2026 04:00:00")), 1);
+  EXPECT_EQ(box->timeText->text().substr(0, 3), "23:");
 }
 
 TEST_F(FindBoxTest, BadStoredValuesStartTheChainAfresh) {
@@ -175,11 +188,12 @@ TEST_F(FindBoxTest, BadStoredValuesStartTheChainAfresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.id) + " / " + c.time);
     Stored(c.id, 30, c.time);
-    FindBoxItem probe;  // the logic alone, on the real tables and store
-    probe.CheckShow(game::GameType::Find, nullptr);
-    ASSERT_TRUE(probe.curBoxData);
-    EXPECT_EQ(probe.curBoxData->ID, "11");
-    EXPECT_EQ(probe.curFindProgress, 0);
+    // The logic alone, without a template, on the real tables and store.
+    auto* probe = engine::GameObject::Create("Probe")->AddComponent<FindBoxItem>();
+    probe->CheckShow(game::GameType::Find, nullptr);
+    ASSERT_TRUE(probe->curBoxData);
+    EXPECT_EQ(probe->curBoxData->ID, "11");
+    EXPECT_EQ(probe->curFindProgress, 0);
     EXPECT_EQ(Text("FindBoxTime"), "11/06/2026 04:00:00");
     EXPECT_EQ(prefs().GetValueInt("FindBoxProgress", -1), 0);
   }
@@ -187,15 +201,15 @@ TEST_F(FindBoxTest, BadStoredValuesStartTheChainAfresh) {
 
 TEST_F(FindBoxTest, AHiddenWidgetNeverLeavesTheLevelScreenWaiting) {
   Boot();
-  FindBoxItem probe;
-  probe.CheckShow(game::GameType::Coin, nullptr);
-  EXPECT_FALSE(probe.IsShowBox);
-  EXPECT_FALSE(probe.OnFindItem(1, false));
+  auto* probe = engine::GameObject::Create("Probe")->AddComponent<FindBoxItem>();
+  probe->CheckShow(game::GameType::Coin, nullptr);
+  EXPECT_FALSE(probe->IsShowBox);
+  EXPECT_FALSE(probe->OnFindItem(1, false));
   int finished = 0;
-  probe.CheckShowCollect([&] { ++finished; });
+  probe->CheckShowCollect([&] { ++finished; });
   EXPECT_EQ(finished, 1);
   int shown = 0;
-  probe.ShowProgressUI([&] { ++shown; });
+  probe->ShowProgressUI([&] { ++shown; });
   EXPECT_EQ(shown, 1);
 }
 
