@@ -146,7 +146,8 @@ void FindBoxItem::CheckShow(GameType gametype,
     RefreshInfo();
   }
   ShowBoxItem(true);
-  if (curBoxData && curFindProgress >= curBoxData->mTarget && (curBoxData->NextID.empty() || refreshAfterClaim_)) {
+  if (curBoxData && curFindProgress >= curBoxData->mTarget &&
+      (curBoxData->NextID.empty() || refreshAfterClaim_)) {
     // A box reached in an earlier level and never paid: its claim opens now.
     if (UIGamePlay* screen = LevelPopups::LevelScreen()) {
       engine::Ref<UIGamePlay> s(screen);
@@ -243,7 +244,8 @@ engine::Routine FindBoxItem::WaitForNextTimeRefresh() {
 
 void FindBoxItem::UpdateSlider() {
   if (!curBoxData) return;
-  if (progressSlider) progressSlider->SetFillAmount(BarValue(*curBoxData, curFindProgress, 0.1f, 0.8f));
+  if (progressSlider)
+    progressSlider->SetFillAmount(BarValue(*curBoxData, curFindProgress, 0.1f, 0.8f));
   if (countText)
     countText->SetText(engine::Format("{0}/{1}", curFindProgress - curBoxData->mStart,
                                       curBoxData->mTarget - curBoxData->mStart));
@@ -254,7 +256,8 @@ bool FindBoxItem::OnFindItem(int32_t count, bool isshowbox) {
   curFindProgress += count;
   if (PlayerprefsManager* prefs = Prefs()) prefs->SetValueInt(kProgress, curFindProgress, false);
   if (!curBoxData) return false;
-  if (curFindProgress < curBoxData->mTarget || isshowbox) {
+  // A claim already open (one owed from an earlier level) must not start a second.
+  if (curFindProgress < curBoxData->mTarget || isshowbox || IsClaimingBox) {
     UpdateSlider();
     return false;
   }
@@ -295,7 +298,8 @@ void FindBoxItem::CheckShowCollect(std::function<void()> onfinished) {
 
 void FindBoxItem::ShowProgressUI(std::function<void()> onCallback) {
   UIManager* ui = UIManager::Instance();
-  UIProgressBox* panel = curBoxData && ui ? ui->GetPanel<UIProgressBox>("ProgressBoxPanel") : nullptr;
+  UIProgressBox* panel =
+      curBoxData && ui ? ui->GetPanel<UIProgressBox>("ProgressBoxPanel") : nullptr;
   if (!panel) {
     if (curBoxData) PVLog::LogError("ProgressBoxPanel could not be made");
     if (onCallback) onCallback();

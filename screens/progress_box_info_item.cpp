@@ -116,12 +116,14 @@ void ProgressBoxInfoItem::checkShowAddSlider() {
   SetCount(last - curData->mStart);
   engine::Ref<ProgressBoxInfoItem> self(this);
   const int32_t start = curData->mStart;
-  engine::Tweens::Value(from, to, 0.3f, [self, from, to, last, goal, start](float bar) {
-    if (!self) return;
-    if (self->curSlider) self->curSlider->SetValue(bar);
-    const float share = to > from ? (bar - from) / (to - from) : 1.0f;
-    self->SetCount(last - start + static_cast<int32_t>(std::floor(share * (goal - last))));
-  })
+  engine::Tweens::Value(
+      from, to, 0.3f,
+      [self, from, to, last, goal, start](float bar) {
+        if (!self) return;
+        if (self->curSlider) self->curSlider->SetValue(bar);
+        const float share = to > from ? (bar - from) / (to - from) : 1.0f;
+        self->SetCount(last - start + static_cast<int32_t>(std::floor(share * (goal - last))));
+      })
       .SetDelay(0.5f)
       .SetTarget(curSlider ? static_cast<engine::Object*>(curSlider.Get()) : this)
       .OnComplete([self, to, goal, start] {

@@ -4,7 +4,6 @@
 
 #include "content/sound_manager.h"
 #include "engine/anim/tweens.h"
-#include "engine/core/instantiate.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/pv_log.h"
 #include "foundation/time_util.h"
@@ -81,18 +80,22 @@ void UIProgressBox::ShowUI(const std::vector<std::shared_ptr<FindBoxData>>& allB
   UpdateRect();
   UpdateLeftSlider();
 
-  // Rows: copies of the first until there is one per box; rows beyond the chain are hidden.
-  if (!Itemslist.empty() && Itemslist.front()) {
-    engine::GameObject* first = Itemslist.front()->gameObject();
-    while (Itemslist.size() < AllData.size()) {
-      engine::GameObject* copy = engine::Cloning::Instantiate(*first, first->transform()->parent()->gameObject(), false);
-      copy->transform()->SetAsLastSibling();
-      Itemslist.emplace_back(copy->GetComponent<ProgressBoxInfoItem>());
+  // The template holds the rows; a chain longer than that shows its first boxes.
+  if (AllData.size() > Itemslist.size())
+    PVLog::LogWarning("ProgressBoxPanel: " + std::to_string(AllData.size()) + " boxes for " +
+                      std::to_string(Itemslist.size()) + " rows");
+  // Rows stand one under another, singleItemDelta apart, from the first row's place.
+  if (!rowBaseSet_ && !Itemslist.empty() && Itemslist.front())
+    if (auto* first = dynamic_cast<engine::RectTransform*>(Itemslist.front()->transform())) {
+      rowBase_ = first->anchoredPosition();
+      rowBaseSet_ = true;
     }
-  }
   for (size_t i = 0; i < Itemslist.size(); ++i) {
     ProgressBoxInfoItem* row = Itemslist[i].Get();
     if (!row) continue;
+    if (auto* place = dynamic_cast<engine::RectTransform*>(row->transform()); place && rowBaseSet_)
+      place->SetAnchoredPosition(
+          {rowBase_.x, rowBase_.y - singleItemDelta * static_cast<float>(i)});
     const bool used = i < AllData.size();
     row->gameObject()->SetActive(used);
     if (!used) continue;
@@ -129,7 +132,8 @@ void UIProgressBox::UpdateLeftSlider() {
 
 void UIProgressBox::AnimaMoveLeftSlider(float time) {
   const auto [mid, top] = LeftSliderValues(AllData, curDataStart);
-  for (auto [slider, to] : {std::pair{curSliderMid.Get(), mid}, std::pair{curSliderTop.Get(), top}}) {
+  for (auto [slider, to] :
+       {std::pair{curSliderMid.Get(), mid}, std::pair{curSliderTop.Get(), top}}) {
     if (!slider) continue;
     engine::Ref<engine::Slider> s(slider);
     engine::Tweens::Kill(slider);
@@ -151,8 +155,8 @@ ProgressBoxInfoItem* UIProgressBox::getcurItem(const std::string& id, int32_t* i
 
 void UIProgressBox::SetListLocked(bool locked) {
   if (curScrollRect) {
-    curScrollRect->movementType =
-        locked ? engine::ScrollRect::MovementType::Clamped : engine::ScrollRect::MovementType::Elastic;
+    curScrollRect->movementType = locked ? engine::ScrollRect::MovementType::Clamped
+                                         : engine::ScrollRect::MovementType::Elastic;
     curScrollRect->StopMovement();
   }
   if (RectGroup) {
@@ -248,7 +252,8 @@ void UIProgressBox::OnClickBox(engine::Transform* boxtra, FindBoxData& bonusData
   if (!isCanClick) return;
   ButtonSound();
   if (!uiRewardTipsPop) {
-    uiRewardTipsPop = UIRewardTipsPop::GetShowRewardTipTop(ContentRect ? ContentRect.Get() : transform());
+    uiRewardTipsPop =
+        UIRewardTipsPop::GetShowRewardTipTop(ContentRect ? ContentRect.Get() : transform());
     if (!uiRewardTipsPop || !uiRewardTipsPop->tipsInfoPopUp) return;
     uiRewardTipsPop->tipsInfoPopUp->InitHide();
   }

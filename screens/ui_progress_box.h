@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -52,7 +53,7 @@ class UIProgressBox : public UIBase {
   engine::Ref<engine::Button> Closebtn;
   engine::Ref<engine::Text> TimeText;
   engine::Ref<engine::Slider> curSliderMid, curSliderTop;
-  std::vector<engine::Ref<ProgressBoxInfoItem>> Itemslist;
+  std::vector<engine::Ref<ProgressBoxInfoItem>> Itemslist;  // rows beyond the chain stay hidden
   engine::Ref<engine::RectTransform> midSliderRect, topSliderRect, ContentRect;
   engine::Ref<engine::ScrollRect> curScrollRect;
   engine::Ref<engine::CanvasGroup> RectGroup;
@@ -106,6 +107,8 @@ class UIProgressBox : public UIBase {
   std::function<void()> OnCallBackFun;
   engine::RoutineHandle timer_;
   bool bound_ = false;
+  engine::Vec2 rowBase_;
+  bool rowBaseSet_ = false;
 };
 
 }  // namespace game

@@ -3,12 +3,11 @@
 // level screen through the chain panel and the upper reward box, the last box paid before a
 // refresh, bad stored values, a kill with the box popup open, and the bar values of odd rows.
 
-#include "screens/find_box_item.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/data/clock.h"
@@ -16,7 +15,10 @@
 #include "foundation/data_manager.h"
 #include "foundation/user_infor.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/director_hooks.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/map_controller.h"
+#include "screens/find_box_item.h"
 #include "screens/ui_box.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_progress_box.h"
@@ -36,8 +38,11 @@ class FindBoxTest : public GameSceneScenario {
     GameSceneScenario::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     engine::Clock::Set(*engine::DateTime::FromParts(2026, 6, 10, 12, 0, 0));
+    for (const char* key : {"FindBoxTime", "FindBoxID", "FindBoxProgress", "FindBoxClaimed"})
+      prefs().RemoveKey(key);
     Returning(3);
     game::UserInfor::SetCoin(10);
+    game::DirectorHooks::DailyBonusShowUI = [](std::function<void()> closed) { closed(); };
   }
   void TearDown() override {
     engine::Clock::Unset();
@@ -79,11 +84,24 @@ class FindBoxTest : public GameSceneScenario {
   static int64_t Countdown(FindBoxItem* box) {
     const std::string t = box->timeText->text();
     if (t.size() < 8) return -1;
-    return std::stoll(t.substr(0, t.size() - 6)) * 3600 + std::stoll(t.substr(t.size() - 5, 2)) * 60 +
-           std::stoll(t.substr(t.size() - 2));
+    return std::stoll(t.substr(0, t.size() - 6)) * 3600 +
+           std::stoll(t.substr(t.size() - 5, 2)) * 60 + std::stoll(t.substr(t.size() - 2));
   }
   static int64_t Left(const char* stored) {
-    return static_cast<int64_t>((*engine::DateTime::ParseStored(stored) - engine::Clock::Now()).TotalSeconds());
+    return static_cast<int64_t>(
+        (*engine::DateTime::ParseStored(stored) - engine::Clock::Now()).TotalSeconds());
+  }
+  // Taps the level's items where they are drawn until one is found.
+  bool FindOneByTap() {
+    const int32_t before = map->AllFindCount;
+    std::vector<engine::Ref<engine::GameObject>> unfound(map->AllItems.begin(),
+                                                         map->AllItems.end());
+    for (const auto& ref : unfound) {
+      if (!ref) continue;
+      TapItem(ref.Get());
+      if (map->AllFindCount > before) return true;
+    }
+    return false;
   }
   std::string Text(const std::string& key) { return prefs().GetValueString(key, "<none>"); }
 
@@ -134,7 +152,9 @@ TEST_F(FindBoxTest, FindsCountAlongTheChainAndAFullBoxIsClaimedThroughThePanel) 
   UIProgressBox* panel = Panel();
   ASSERT_TRUE(panel && panel->isShow);
   EXPECT_FALSE(panel->CanClick());
-  EXPECT_EQ(panel->Itemslist.size(), 3u);
+  ASSERT_GE(panel->Itemslist.size(), 3u);
+  EXPECT_TRUE(panel->Itemslist[2]->gameObject()->activeSelf());
+  if (panel->Itemslist.size() > 3) EXPECT_FALSE(panel->Itemslist[3]->gameObject()->activeSelf());
   Seconds(1.2f);
   Shot("find_box_chain_claim");
   // The popup is open: the chain has not moved on.
@@ -156,6 +176,30 @@ TEST_F(FindBoxTest, FindsCountAlongTheChainAndAFullBoxIsClaimedThroughThePanel) 
   EXPECT_EQ(box->curBoxData->ID, "12");
   EXPECT_EQ(box->countText->text(), "2/15");
   EXPECT_GT(game::UserInfor::Coin(), 10);
+}
+
+TEST_F(FindBoxTest, ARealFindFillsTheBoxItsClaimPausesTheLevelAndPlayGoesOnAfter) {
+  Stored("11", 9, "11/06/2026 04:00:00");
+  FindBoxItem* box = StartFindLevel();
+  ASSERT_TRUE(box && box->curBoxData && screen);
+  const int32_t coins = game::UserInfor::Coin();
+  ASSERT_TRUE(FindOneByTap());
+  // The item flies into the widget, then the chain panel opens on the full box.
+  UIProgressBox* panel = nullptr;
+  ASSERT_TRUE(Pump([&] { return (panel = Panel()) && panel->isShow; }, 300));
+  EXPECT_FALSE(screen->CanClickBtn());
+  ClaimTheBox();
+  ASSERT_TRUE(Pump([&] { return panel->CanClick(); }, 900));
+  ASSERT_TRUE(ui.TapObject(panel->Closebtn->gameObject()));
+  ASSERT_TRUE(Pump([&] { return !panel->isShow && screen->CanClickBtn(); }, 300));
+  EXPECT_GT(game::UserInfor::Coin(), coins);
+  EXPECT_EQ(box->curBoxData->ID, "12");
+  EXPECT_EQ(box->countText->text(), "0/15");
+  // The level goes on: the next find counts toward the next box.
+  Seconds(1);
+  ASSERT_TRUE(FindOneByTap());
+  ASSERT_TRUE(Pump([&] { return box->countText->text() == "1/15"; }, 200));
+  EXPECT_FALSE(Panel()->isShow);
 }
 
 TEST_F(FindBoxTest, TheChainStartsAgainAtFourOClockStoredOrDuringTheLevel) {
@@ -252,7 +296,8 @@ TEST_F(FindBoxTest, AnAppKilledWithTheBoxPopupOpenLeavesTheBoxClaimable) {
   Stored("11", 10, "11/06/2026 04:00:00");
   auto stored = [] {
     engine::KeyValueStore store(engine::KeyValueStore::Shared().File());
-    return std::pair{store.GetString("FindBoxID", ""), static_cast<int32_t>(store.GetInt("Coin", -1))};
+    return std::pair{store.GetString("FindBoxID", ""),
+                     static_cast<int32_t>(store.GetInt("Coin", -1))};
   };
   auto claimOpen = [&] {
     FindBoxItem* box = StartFindLevel();
@@ -283,8 +328,8 @@ TEST(FindBoxBars, OddRowsAndShortChainsDrawFullBarsWithoutNaN) {
   struct Case {
     int32_t start, target, progress;
     float bar;
-  } cases[] = {{0, 10, 0, 0}, {0, 10, 5, 0.5f}, {0, 10, 10, 1}, {0, 10, 15, 1.5f},
-               {10, 10, 10, 1}, {10, 5, 0, 1}};
+  } cases[] = {{0, 10, 0, 0},     {0, 10, 5, 0.5f}, {0, 10, 10, 1},
+               {0, 10, 15, 1.5f}, {10, 10, 10, 1},  {10, 5, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.target));
     const float widget = FindBoxItem::BarValue(*row(c.start, c.target), c.progress, 0.1f, 0.8f);

@@ -53,6 +53,15 @@ class GameSceneScenario : public WithStore<UiTest> {
     ASSERT_TRUE(window.OpenOffscreen(kSceneW, kSceneH));
     host = std::make_shared<engine::ScriptedHost>();
     ASSERT_TRUE(StartUpDone(host, [this] { Frames(1); }));
+    FindBoxDoneForToday();
+  }
+  // The find-box chain finished and paid until far ahead, so its claims stay out of stories
+  // about other things; the find box's own tests clear it.
+  void FindBoxDoneForToday() {
+    prefs().SetValueString("FindBoxTime", "31/12/9998 04:00:00", true);
+    prefs().SetValueString("FindBoxID", "13", true);
+    prefs().SetValueInt("FindBoxProgress", 50, true);
+    prefs().SetValueString("FindBoxClaimed", "13", true);
   }
   void TearDown() override {
     engine::InputDriver::Clear();
