@@ -22,6 +22,7 @@
 #include "screens/ui_box.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_progress_box.h"
+#include "screens/ui_reward_tips_pop.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/killed_child.h"
 
@@ -200,6 +201,48 @@ TEST_F(FindBoxTest, ARealFindFillsTheBoxItsClaimPausesTheLevelAndPlayGoesOnAfter
   ASSERT_TRUE(FindOneByTap());
   ASSERT_TRUE(Pump([&] { return box->countText->text() == "1/15"; }, 200));
   EXPECT_FALSE(Panel()->isShow);
+}
+
+TEST_F(FindBoxTest, ATapOnTheWidgetOpensThePanelWithItsGainAndTheBoxPreviewsToggle) {
+  Stored("12", 14, "11/06/2026 04:00:00");
+  prefs().SetValueInt("FindBoxLastProgress", 11, true);
+  FindBoxItem* box = StartFindLevel();
+  ASSERT_TRUE(box && box->curBoxData && screen);
+  // The day's event invitation came up over the level; the player closes it first.
+  if (auto* invite = manager->CachedPanel<game::UIBase>("EventPopPanel");
+      invite && invite->gameObject()->activeInHierarchy()) {
+    invite->CloseUI();
+    Frames(40);
+  }
+  ASSERT_TRUE(ui.TapObject(box->curBtn->gameObject()));
+  UIProgressBox* panel = Panel();
+  ASSERT_TRUE(panel && panel->isShow);
+  EXPECT_TRUE(panel->CanClick());  // not full: nothing to claim
+  game::ProgressBoxInfoItem* current = panel->Itemslist[1].Get();
+  // The gain since the last opening: from 1/15 to 4/15 after half a second.
+  EXPECT_EQ(current->sliderText->text(), "1/15");
+  Seconds(1.0f);
+  EXPECT_EQ(current->sliderText->text(), "4/15");
+  EXPECT_NEAR(current->curSlider->value(), 0.08f + 0.92f * 4 / 15, 1e-4);
+  EXPECT_EQ(prefs().GetValueInt("FindBoxLastProgress", 0), 14);
+  EXPECT_TRUE(Shown(panel->Itemslist[0]->FinishFlag));
+  EXPECT_TRUE(Shown(panel->Itemslist[2]->LockFlag));
+  panel->Itemslist[2]->OnClickBox();
+  auto* tips = panel->gameObject()->GetComponentInChildren<game::UIRewardTipsPop>(true);
+  ASSERT_NE(tips, nullptr);
+  EXPECT_TRUE(tips->tipsInfoPopUp->IsShowTips);
+  Seconds(0.4f);
+  Shot("find_box_chain_preview");
+  panel->Itemslist[2]->OnClickBox();  // the same box again closes it
+  EXPECT_FALSE(tips->tipsInfoPopUp->IsShowTips);
+  Seconds(0.4f);
+  panel->Itemslist[2]->OnClickBox();
+  panel->Itemslist[1]->OnClickBox();  // another box moves it there
+  EXPECT_TRUE(tips->tipsInfoPopUp->IsShowTips);
+  EXPECT_EQ(tips->currRewardItemsCount, 2);
+  ASSERT_TRUE(ui.TapObject(panel->Closebtn->gameObject()));
+  ASSERT_TRUE(Pump([&] { return !panel->isShow && screen->CanClickBtn(); }, 300));
+  EXPECT_EQ(box->countText->text(), "4/15");
 }
 
 TEST_F(FindBoxTest, TheChainStartsAgainAtFourOClockStoredOrDuringTheLevel) {
