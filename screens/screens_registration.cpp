@@ -33,6 +33,7 @@
 #include "screens/ui_start_info.h"
 #include "screens/ui_store.h"
 #include "screens/ui_time_out.h"
+#include "screens/ui_tutorial.h"
 #include "screens/video_slider_ui.h"
 // Event pages, invitation, rules and sub-level pips.
 #include "screens/event_ui_item.h"
@@ -107,6 +108,8 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UIProgressBox>("UIProgressBox");
   ComponentRegistry::Register<ProgressBoxInfoItem>("ProgressBoxInfoItem");
   FindBoxItem::InstallLevelScreenParts();
+  ComponentRegistry::Register<UITutorial>("UITutorial");
+  UITutorial::InstallLevelScreenParts();
 }
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "engine/content/register_ui.h"
 
 #include "engine/content/object_template.h"
+#include "engine/content/resources.h"
+#include "engine/core/console.h"
+#include "engine/world/assets.h"
+#include "engine/world/material.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -41,6 +45,24 @@ void RegisterUiComponents() {
   ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
   ComponentRegistry::Register<EventSystem>("EventSystem");
   ComponentRegistry::Register<Image>("Image");
+  // An image may name its material (a registered one, else a built-in one by path).
+  ComponentRegistry::Register(
+      "Image", [](GameObject& o) -> Component* { return o.AddComponent<Image>(); },
+      [](Component& c, const nlohmann::json& fields, TemplateContext& context) {
+        auto& image = static_cast<Image&>(c);
+        ForEachField(image, [&](std::string_view name, auto& member) {
+          auto it = fields.find(std::string(name));
+          if (it != fields.end()) template_detail::ReadField(member, *it, context);
+        });
+        if (auto it = fields.find("material"); it != fields.end() && it->is_string()) {
+          MaterialPtr m = Assets::Materials().Find(it->get<std::string>());
+          if (!m) m = Resources::Load<Material>(it->get<std::string>());
+          if (!m)
+            Console::Error("Material \"" + it->get<std::string>() + "\" not found for \"" +
+                           c.gameObject()->name() + "\"");
+          image.SetMaterial(std::move(m));
+        }
+      });
   ComponentRegistry::Register<RawImage>("RawImage");
   ComponentRegistry::Register<Mask>("Mask");
   ComponentRegistry::Register<RectMask2D>("RectMask2D");

@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "engine/world/assets.h"
 #include "engine/world/camera.h"
+#include "engine/world/material.h"
 #include "engine/world/particle_system.h"
 #include "engine/world/sorting_group.h"
 #include "engine/world/sprite_renderer.h"
@@ -27,6 +28,9 @@
 namespace engine {
 
 namespace {
+
+// The material of an image that darkens all but a round hole ("_Center", "_Radius").
+constexpr const char* kHoleShader = "UI/HoleMask";
 
 // White with alpha reads the same in every 32-bit order; pictures are converted to this one.
 constexpr uint32_t kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -357,6 +361,86 @@ bool ScenePainter::CopyQuad(SDL_Texture* texture, const SDL_Vertex* q) {
   return true;
 }
 
+void ScenePainter::PaintHoleMask(const std::vector<SDL_Vertex>& verts, SDL_FPoint centre,
+                                 float radius) {
+  if (verts.empty()) return;
+  float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : verts) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return;
+  const SDL_Color dark = verts[0].color;
+  SDL_Color clear = dark;
+  clear.a = 0;
+  static const int kQuad[6] = {0, 1, 2, 2, 3, 0};
+  auto quad = [&](SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_FPoint p3, SDL_Color c0,
+                  SDL_Color c1, SDL_Color c2, SDL_Color c3, std::vector<SDL_Vertex>& out) {
+    const SDL_FPoint p[4] = {p0, p1, p2, p3};
+    const SDL_Color c[4] = {c0, c1, c2, c3};
+    for (int k : kQuad) out.push_back({p[k], c[k], {0.5f, 0.5f}});
+  };
+  std::vector<SDL_Vertex> out;
+  // A soft rim of this many pixels keeps the edge from stepping.
+  constexpr float kFeather = 2.0f;
+  if (radius < 0.5f) {
+    quad({x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, dark, dark, dark, dark, out);
+  } else {
+    // Nothing to darken when the hole holds every corner.
+    bool covered = true;
+    for (SDL_FPoint p : {SDL_FPoint{x0, y0}, SDL_FPoint{x1, y0}, SDL_FPoint{x1, y1},
+                         SDL_FPoint{x0, y1}})
+      covered = covered && std::hypot(p.x - centre.x, p.y - centre.y) <= radius;
+    if (covered) return;
+    // Rays from the centre to a box that holds both the image and the centre (clipped to the
+    // image below): each ray's rim points on the circle, its far point on the box. The box's
+    // corners are rays of their own, so the far points between two rays lie on one side.
+    const float bx0 = std::min(x0, centre.x) - 1, bx1 = std::max(x1, centre.x) + 1;
+    const float by0 = std::min(y0, centre.y) - 1, by1 = std::max(y1, centre.y) + 1;
+    constexpr int kSteps = 128;
+    constexpr float kTau = 6.28318530718f;
+    std::vector<float> angles;
+    for (int i = 0; i < kSteps; ++i) angles.push_back(kTau * static_cast<float>(i) / kSteps);
+    for (SDL_FPoint p : {SDL_FPoint{bx0, by0}, SDL_FPoint{bx1, by0}, SDL_FPoint{bx1, by1},
+                         SDL_FPoint{bx0, by1}}) {
+      float a = std::atan2(p.y - centre.y, p.x - centre.x);
+      if (a < 0) a += kTau;
+      angles.push_back(a);
+    }
+    std::sort(angles.begin(), angles.end());
+    struct Ray {
+      SDL_FPoint inner, outer, far;
+    };
+    std::vector<Ray> rays;
+    for (float a : angles) {
+      const float dx = std::cos(a), dy = std::sin(a);
+      float reach = 1e30f;
+      if (dx > 1e-6f) reach = std::min(reach, (bx1 - centre.x) / dx);
+      if (dx < -1e-6f) reach = std::min(reach, (bx0 - centre.x) / dx);
+      if (dy > 1e-6f) reach = std::min(reach, (by1 - centre.y) / dy);
+      if (dy < -1e-6f) reach = std::min(reach, (by0 - centre.y) / dy);
+      const float in = std::min(radius, reach), mid = std::min(radius + kFeather, reach);
+      rays.push_back({{centre.x + dx * in, centre.y + dy * in},
+                      {centre.x + dx * mid, centre.y + dy * mid},
+                      {centre.x + dx * reach, centre.y + dy * reach}});
+    }
+    for (size_t i = 0; i < rays.size(); ++i) {
+      const Ray& r = rays[i];
+      const Ray& n = rays[(i + 1) % rays.size()];
+      quad(r.inner, r.outer, n.outer, n.inner, clear, dark, dark, clear, out);
+      quad(r.outer, r.far, n.far, n.outer, dark, dark, dark, dark, out);
+    }
+  }
+  SDL_Rect clip{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                static_cast<int>(std::ceil(x1 - std::floor(x0))),
+                static_cast<int>(std::ceil(y1 - std::floor(y0)))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_RenderGeometry(renderer_, white_, out.data(), static_cast<int>(out.size()), nullptr, 0);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void ScenePainter::DrawMesh(SDL_Texture* texture, const std::vector<SDL_Vertex>& verts,
                             const std::vector<int32_t>& indices) {
   // Meshes made of quads (images, sliced images) list each quad's two triangles in turn.
@@ -598,6 +682,16 @@ void ScenePainter::Paint(int width, int height) {
     }
     if (auto* text = dynamic_cast<const Text*>(&g)) {
       if (PaintText(*text, verts)) ++lastDrawCount_;
+      continue;
+    }
+    if (const Material* look = g.material().get(); look && look->shaderName == kHoleShader) {
+      // The hole's centre and radius are in the graphic's own interface units.
+      const Vec4 c = look->GetVector("_Center");
+      const Vec3 centre = toWorld.MultiplyPoint({c.x, c.y, 0});
+      const Vec3 rim = toWorld.MultiplyPoint({c.x + std::max(0.0f, look->GetFloat("_Radius")), c.y, 0});
+      const SDL_FPoint a = toScreen(centre), b = toScreen(rim);
+      PaintHoleMask(verts, a, std::hypot(b.x - a.x, b.y - a.y));
+      ++lastDrawCount_;
       continue;
     }
     DrawMesh(TextureFor(g), verts, mesh.indices);

@@ -3,7 +3,8 @@
 // depth first (each clears as it says, then draws the sprite renderers of the layers it sees in
 // sorting-layer and order, tinted, gray where their material says), then every root canvas in
 // sorting order, each graphic's mesh in hierarchy order, with its texture, colour, group alpha
-// and mask clipping. Used by the desktop window and by headless screenshots.
+// and mask clipping (an image with the hole material darkens all but its round hole). Used by
+// the desktop window and by headless screenshots.
 
 #include <SDL.h>
 
@@ -44,6 +45,9 @@ class ScenePainter {
   void DrawMesh(SDL_Texture* texture, const std::vector<SDL_Vertex>& verts,
                 const std::vector<int32_t>& indices);
   bool CopyQuad(SDL_Texture* texture, const SDL_Vertex* quad);
+  // An image drawn through the hole material ("UI/HoleMask"): its rectangle in its colour,
+  // except a round hole (screen pixels) with a soft rim.
+  void PaintHoleMask(const std::vector<SDL_Vertex>& verts, SDL_FPoint centre, float radius);
   // Each live particle as a small sprite quad (see ParticleSystem::MainModule).
   void PaintParticles(const ParticleSystem& ps, int height);
   // The picture as drawn through a material (none: as it is); see the gray look in the source.

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/raw_image.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/vertex_helper.h"
 #include "engine/world/assets.h"
+#include "engine/world/material.h"
 #include "engine/world/particle_system.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -87,6 +89,36 @@ TEST_F(PainterTest, DrawsGraphicsWhereTheLayoutPutsThemLaterChildrenOnTop) {
   Color32 outside = At(100, 180);
   EXPECT_EQ(outside.r, 24);  // background
   EXPECT_EQ(painter->LastDrawCount(), 2);
+}
+
+TEST_F(PainterTest, TheHoleMaterialDarkensAllButARoundHoleThatFollowsItsParameters) {
+  // A white box over the left half, then a dark image over the whole screen with a hole.
+  AddBox({27, 96}, {54, 192}, Color(1, 1, 1, 1));
+  auto* mask = AddBox<Image>({54, 96}, {108, 192}, Color(0, 0, 0, 0.8f));
+  auto hole = std::make_shared<Material>("Materials/TutorialMask", "UI/HoleMask");
+  hole->SetVector("_Center", {-24, 0, 0, 0});  // in the image's own units: 30 px from the left
+  hole->SetFloat("_Radius", 20);
+  mask->SetMaterial(hole);
+  Frames(1);
+  EXPECT_EQ(At(30, 96).r, 255);          // the middle of the hole shows the white box
+  EXPECT_EQ(At(30, 96 + 17).r, 255);     // near its rim too
+  EXPECT_NEAR(At(30, 96 + 30).r, 51, 3);  // past the rim the white is darkened
+  EXPECT_NEAR(At(100, 180).r, 5, 3);      // the background under the darkening
+  EXPECT_NEAR(At(2, 2).r, 51, 3);         // the corners are dark, also where rays are long
+  // A hole with its centre off the image still darkens the image around its part.
+  hole->SetVector("_Center", {-70, 60, 0, 0});
+  hole->SetFloat("_Radius", 40);
+  Frames(1);
+  EXPECT_EQ(At(0, 160).r, 255);
+  EXPECT_NEAR(At(30, 40).r, 51, 3);
+  // Radius 0 darkens the whole image; a hole larger than it darkens nothing.
+  hole->SetFloat("_Radius", 0);
+  Frames(1);
+  EXPECT_NEAR(At(30, 96).r, 51, 3);
+  hole->SetFloat("_Radius", 1500);
+  Frames(1);
+  EXPECT_EQ(At(30, 96).r, 255);
+  EXPECT_EQ(At(100, 180).r, 24);
 }
 
 TEST_F(PainterTest, InactiveAndTransparentGraphicsAreNotDrawn) {
