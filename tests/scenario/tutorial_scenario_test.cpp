@@ -1,8 +1,8 @@
-// A new player's first level (the cat hunt, with the packaged configuration) teaches itself:
-// the overlay darkens the map but for the cat it points at, the player taps what each step
-// asks for (the cat, the magnifier, the cat it shows, the darkened screen), the lesson ends and
-// is stored as done; the first life lost shows the lives tip once; then the level goes on and
-// is finished by tapping the cats. Pictures of every step for a person to look at.
+// A new player's first level teaches itself: the overlay darkens the map but for the item it
+// points at, the player taps what each step asks for (the item, the area over the strip, the
+// magnifier, the item it shows, the darkened screen), the lesson ends and is stored as done;
+// then the level goes on and is finished by tapping the items. Pictures of every step for a
+// person to look at.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
-#include "screens/ui_cat_result.h"
+#include "screens/ui_result.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_tutorial.h"
 #include "tests/support/game_scene_scenario.h"
@@ -46,83 +46,72 @@ class TutorialScenario : public GameSceneScenario {
   }
 };
 
-TEST_F(TutorialScenario, ANewPlayersFirstCatLevelRunsTheLessonByItsTapsThenPlaysOnToTheEnd) {
+TEST_F(TutorialScenario, ANewPlayersFirstLevelRunsTheLessonByItsTapsThenPlaysOnToTheEnd) {
   Boot();
   ASSERT_TRUE(Pump([&] { return Playing() && Step() != TutorialType::None; }));
-  ASSERT_EQ(director->curGameType, game::GameType::FindCat);
+  ASSERT_EQ(director->curGameType, game::GameType::Find);
   game::UIGamePlay* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
-  ASSERT_EQ(Step(), TutorialType::CatCollectItem);
+  ASSERT_EQ(Step(), TutorialType::CollectItem);
+  EXPECT_FALSE(screen->CanClickBtn());
 
-  // The cat: a dark screen with a clear hole over it and its tip.
-  Seconds(0.6f);
-  Picture shot = Shot("tutorial_1_cat");
+  // The first item: a dark screen with a clear circle over it and its tip.
+  Seconds(0.9f);
+  Picture shot = Shot("tutorial_1_item");
   const engine::Vec2 hole = HoleOnScreen();
   EXPECT_FALSE(Dark(shot, static_cast<int>(hole.x), static_cast<int>(hole.y)));
   EXPECT_TRUE(Dark(shot, 10, 10));
   EXPECT_TRUE(Dark(shot, kSceneW - 10, kSceneH / 2));
-  // The map under the darkening takes no taps: a tap beside the cat finds nothing.
+  // The map under the darkening takes no taps, nor do the buttons.
   const int32_t found = map->AllFindCount;
   ui.Tap({10, kSceneH / 2.0f});
+  ASSERT_TRUE(ui.TapObject(screen->HomeBtn->gameObject()));
   Frames(2);
-  EXPECT_EQ(Step(), TutorialType::CatCollectItem);
+  EXPECT_EQ(Step(), TutorialType::CollectItem);
+  EXPECT_EQ(director->CurrentGameState(), game::GameState::InGame);
   ASSERT_TRUE(ui.TapObject(Tut()->MaskClickBtn.Get()));
   Frames(2);
-  ASSERT_EQ(Step(), TutorialType::CatMagnifierTool);
+  ASSERT_EQ(Step(), TutorialType::ItemsInfo);
 
-  // The magnifier, lifted above the darkening; free in this level.
-  Seconds(0.6f);
-  Shot("tutorial_2_magnifier");
+  // The counter: the tip over the strip, the map clear; a tap above the strip goes on.
+  Seconds(1.0f);
+  Shot("tutorial_2_items_info");
+  ASSERT_TRUE(ui.TapObject(Tut()->DownRect->gameObject()));
+  Frames(2);
+  ASSERT_EQ(Step(), TutorialType::MagnifierTool);
+
+  // The magnifier, lifted above the darkening; one is spent.
+  Frames(10);
+  Shot("tutorial_3_magnifier");
   const int32_t magnifiers = game::UserInfor::Magnifier();
   ASSERT_TRUE(ui.TapObject(screen->MagnifierBtn->gameObject()));
   Frames(2);
-  ASSERT_EQ(Step(), TutorialType::CatMagnifierSelectItem);
-  EXPECT_EQ(game::UserInfor::Magnifier(), magnifiers);
-  Seconds(0.6f);
-  Shot("tutorial_3_magnifier_cat");
+  ASSERT_EQ(Step(), TutorialType::MagnifierSelectItem);
+  EXPECT_EQ(game::UserInfor::Magnifier(), magnifiers - 1);
+  Seconds(1.1f);
+  Shot("tutorial_4_magnifier_item");
   ASSERT_TRUE(ui.TapObject(Tut()->MaskClickBtn.Get()));
   Frames(2);
-  ASSERT_EQ(Step(), TutorialType::CatScaleMap);
+  ASSERT_EQ(Step(), TutorialType::ScaleMap);
 
   // The pinch tip; after a while one finger on the darkening ends the lesson.
   Seconds(3.0f);
-  Shot("tutorial_4_pinch");
+  Shot("tutorial_5_pinch");
   ASSERT_TRUE(ui.TapObject(Tut()->MaskImage->gameObject()));
   Frames(2);
   EXPECT_EQ(Step(), TutorialType::None);
-  EXPECT_FALSE(prefs().GetValueBool(PrefsConstantVar::TutorialCat, true));
-  Seconds(1.5f);
+  EXPECT_FALSE(prefs().GetValueBool(PrefsConstantVar::Tutorial, true));
+  ASSERT_TRUE(Pump([&] { return screen->CanClickBtn(); }, 120));
   EXPECT_EQ(map->AllFindCount, found + 2);
-  ASSERT_TRUE(Pump([&] { return screen->CanClickBtn(); }, 120));
-  Shot("tutorial_5_after");
+  Shot("tutorial_6_after");
 
-  // The first life lost: the tip at the lives, once.
-  game::CameraController* camera = game::CameraController::Instance();
-  const engine::Vec3 miss{kSceneW * 0.5f, kSceneH * 0.55f, 0};
-  camera->ShowMissClick(miss);  // the first miss is free
-  Frames(60);
-  camera->ShowMissClick(miss);
-  Frames(2);
-  ASSERT_EQ(Step(), TutorialType::CatLifeTips);
-  Frames(10);
-  Shot("tutorial_6_lives");
-  ASSERT_TRUE(ui.TapObject(Tut()->MaskImage->gameObject()));
-  Frames(2);
-  EXPECT_EQ(Step(), TutorialType::None);
-  EXPECT_FALSE(prefs().GetValueBool(PrefsConstantVar::TutorialLife, true));
-  Frames(60);
-  camera->ShowMissClick(miss);
-  Frames(2);
-  EXPECT_EQ(Step(), TutorialType::None);
-
-  // The level goes on: the player taps the remaining cats and the cat result opens.
-  ASSERT_TRUE(Pump([&] { return screen->CanClickBtn(); }, 120));
+  // The level goes on as normal: the player taps every item and the result opens.
   TapEveryItem();
   EXPECT_EQ(map->AllFindCount, map->AllCount);
   ASSERT_TRUE(Pump([&] {
-    auto* result = manager->CachedPanel<game::UICatResult>("CatResultPanel");
+    auto* result = manager->CachedPanel<game::UIResult>("ResultPanel");
     return result && result->gameObject()->activeSelf();
-  }, 600));
-  EXPECT_EQ(game::UserInfor::CatLevel(), 2);
+  }, 900));
+  EXPECT_EQ(director->CurrentGameState(), game::GameState::FinishGame);
 }
 
 }  // namespace

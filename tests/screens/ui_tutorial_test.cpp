@@ -216,6 +216,64 @@ TEST_F(TutorialTest, AfterTheClassicLessonTheFirstCatLevelTeachesOnlyTheCat) {
   EXPECT_EQ(TutorialSteps(), (std::vector<std::string>{"CatCollectItem", "CatScaleMap"}));
 }
 
+TEST_F(TutorialTest, TheCatLessonRunsThroughAFreeMagnifierAndTheLivesTipShowsOnce) {
+  Returning(3);
+  Boot();
+  DeclineEventInvitation();
+  // The classic lesson is still owed: the cat lesson runs whole and its magnifier is free.
+  prefs().SetValueBool(PrefsConstantVar::Tutorial, true, true);
+  director->StartCatLevel(game::DataManager::GetCatLevelDataByID(1), false);
+  ASSERT_TRUE(Pump([&] { return Playing() && Step() != TutorialType::None; }));
+  game::UIGamePlay* screen = Screen();
+  ASSERT_EQ(Step(), TutorialType::CatCollectItem);
+  const int32_t found = map->AllFindCount;
+  TapTarget(0.5f, "tutorial_cat_1_cat");
+  ASSERT_EQ(Step(), TutorialType::CatMagnifierTool);
+  // Its lay-out waits half a second; the button is lifted only then.
+  EXPECT_FALSE(screen->MagnifierBtn->gameObject()->GetComponent<engine::Canvas>());
+  Seconds(0.6f);
+  Shot("tutorial_cat_2_magnifier");
+  const int32_t magnifiers = game::UserInfor::Magnifier();
+  ASSERT_TRUE(ui.TapObject(screen->MagnifierBtn->gameObject()));
+  Frames(2);
+  ASSERT_EQ(Step(), TutorialType::CatMagnifierSelectItem);
+  EXPECT_EQ(game::UserInfor::Magnifier(), magnifiers);
+  TapTarget(0.5f, "tutorial_cat_3_magnifier_cat");
+  ASSERT_EQ(Step(), TutorialType::CatScaleMap);
+  Seconds(3.0f);
+  Shot("tutorial_cat_4_pinch");
+  ASSERT_TRUE(ui.TapObject(Tut()->MaskImage->gameObject()));
+  Frames(2);
+  EXPECT_EQ(Step(), TutorialType::None);
+  EXPECT_FALSE(Flag(PrefsConstantVar::TutorialCat));
+  EXPECT_TRUE(Flag(PrefsConstantVar::Tutorial));
+  EXPECT_EQ(TutorialSteps(), (std::vector<std::string>{"CatCollectItem", "CatMagnifierTool",
+                                                       "CatMagnifierSelectItem", "CatScaleMap"}));
+  Seconds(1.5f);
+  EXPECT_EQ(map->AllFindCount, found + 2);
+  ASSERT_TRUE(Pump([&] { return screen->CanClickBtn(); }, 120));
+
+  // The first life lost: the tip at the lives, once.
+  game::CameraController* camera = game::CameraController::Instance();
+  const engine::Vec3 miss{kSceneW * 0.5f, kSceneH * 0.55f, 0};
+  camera->ShowMissClick(miss);  // the first miss is free
+  Frames(60);
+  camera->ShowMissClick(miss);
+  Frames(2);
+  ASSERT_EQ(Step(), TutorialType::CatLifeTips);
+  EXPECT_FLOAT_EQ(Tut()->MaskRadius(), 150);
+  Frames(10);
+  Shot("tutorial_cat_5_lives");
+  ASSERT_TRUE(ui.TapObject(Tut()->MaskImage->gameObject()));
+  Frames(2);
+  EXPECT_EQ(Step(), TutorialType::None);
+  EXPECT_FALSE(Flag(PrefsConstantVar::TutorialLife));
+  Frames(60);
+  camera->ShowMissClick(miss);
+  Frames(2);
+  EXPECT_EQ(Step(), TutorialType::None);
+}
+
 TEST_F(TutorialTest, TheHoleFollowsItsTargetWhenTheScreenChangesSizeMidAnimation) {
   FirstFindLevel(/*catDone=*/true);
   ASSERT_FALSE(HasFatalFailure());

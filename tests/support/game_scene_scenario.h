@@ -32,7 +32,10 @@
 #include "menu/menu_controller.h"
 #include "scenes/game_scene.h"
 #include "screens/ui_event_pop.h"
+#include "screens/ui_game_play.h"
 #include "screens/ui_new_area.h"
+#include "screens/ui_tutorial.h"
+#include "interface/event_trigger_listener.h"
 #include "tests/support/game_boot.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
@@ -133,6 +136,41 @@ class GameSceneScenario : public WithStore<UiTest> {
       ASSERT_TRUE(ui.TapObject(popup->closeBtn->gameObject()));
       Frames(30);
     }
+  }
+  // While a lesson of the tutorial overlay runs, the player does what each step asks once its
+  // set-up is over: taps the highlighted item, the area under the tip, the lifted magnifier or
+  // the darkened screen. A new player's first level starts with one.
+  void PlayTutorialThrough() {
+    using game::TutorialType;
+    for (int frame = 0; frame < 3000 && game::UITutorial::IsInToturial(); frame += 5) {
+      Frames(5);
+      game::UITutorial* tut = game::UITutorial::OfLevelScreen();
+      auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+      if (!tut || !screen) continue;
+      engine::GameObject* mask = tut->MaskImage ? tut->MaskImage->gameObject() : nullptr;
+      auto* hub = mask ? mask->GetComponent<game::EventTriggerListener>() : nullptr;
+      switch (*game::UITutorial::CurTutorialType) {
+        case TutorialType::ItemsInfo:
+        case TutorialType::MatchInfo:
+          if (tut->DownAreaGroup->alpha > 0.99f) ui.TapObject(tut->DownRect->gameObject());
+          break;
+        case TutorialType::MagnifierTool:
+        case TutorialType::CatMagnifierTool:
+          if (screen->MagnifierBtn->gameObject()->GetComponent<engine::Canvas>())
+            ui.TapObject(screen->MagnifierBtn->gameObject());
+          break;
+        case TutorialType::ScaleMap:
+        case TutorialType::CatScaleMap:
+        case TutorialType::CatLifeTips:
+          if (hub && (hub->onDown || hub->onClick)) ui.TapObject(mask);
+          break;
+        default:
+          if (tut->MaskClickBtn && tut->MaskClickBtn->activeInHierarchy())
+            ui.TapObject(tut->MaskClickBtn.Get());
+          break;
+      }
+    }
+    ASSERT_FALSE(game::UITutorial::IsInToturial());
   }
   // The home page of a returning player invites to the running event of the demo clock: the
   // player declines, so it does not cover what the test taps next.
