@@ -72,6 +72,18 @@ void UITutorial::Begin(TutorialType first) {
 }
 
 void UITutorial::HideToturial() {
+  // A lesson hidden before its end (the level screen opened again over it) is over: nothing
+  // may go on thinking it runs, and its flag stays owed.
+  if (subscribed_) {
+    UIManager::OnRectChanged().RemoveListener(rectListener_);
+    subscribed_ = false;
+  }
+  if (IsInToturial()) {
+    CurTutorialType = TutorialType::None;
+    if (UIGamePlay* screen = Screen()) screen->SetTutorialMagnifier(false);
+    HideFindItem();
+    ResetMat();
+  }
   Tools::SetGroupState(CurGroup.Get(), false);
   gameObject()->SetActive(false);
 }
@@ -487,21 +499,22 @@ void UITutorial::OnClickNextBtn(engine::GameObject* /*obj*/) {
       break;
     case TutorialType::ItemsInfo:
       Record(step);
-      if (isFinishCat) {
-        CurTutorialType = TutorialType::ScaleMap;
-        FinishToturial();
-        return;
-      }
+      // The cat lesson has taught the magnifier and the pinch already.
+      if (isFinishCat) return EndAt(TutorialType::ScaleMap);
       next = TutorialType::MagnifierTool;
       break;
     case TutorialType::MagnifierTool:
+    case TutorialType::CatMagnifierTool:
       Record(step);
-      next = TutorialType::MagnifierSelectItem;
+      next = step == TutorialType::MagnifierTool ? TutorialType::MagnifierSelectItem
+                                                 : TutorialType::CatMagnifierSelectItem;
       break;
     case TutorialType::MagnifierSelectItem:
+    case TutorialType::CatMagnifierSelectItem:
       Record(step);
       ForcedFind();
-      next = TutorialType::ScaleMap;
+      next = step == TutorialType::MagnifierSelectItem ? TutorialType::ScaleMap
+                                                       : TutorialType::CatScaleMap;
       break;
     case TutorialType::MatchSelectItem: {
       Record(step);
@@ -525,21 +538,9 @@ void UITutorial::OnClickNextBtn(engine::GameObject* /*obj*/) {
     case TutorialType::CatCollectItem:
       ForcedFind();
       Record(step);
-      if (isFinishNormal) {
-        CurTutorialType = TutorialType::CatScaleMap;
-        FinishToturial();
-        return;
-      }
+      // The classic lesson has taught the magnifier and the pinch already.
+      if (isFinishNormal) return EndAt(TutorialType::CatScaleMap);
       next = TutorialType::CatMagnifierTool;
-      break;
-    case TutorialType::CatMagnifierTool:
-      Record(step);
-      next = TutorialType::CatMagnifierSelectItem;
-      break;
-    case TutorialType::CatMagnifierSelectItem:
-      Record(step);
-      ForcedFind();
-      next = TutorialType::CatScaleMap;
       break;
     case TutorialType::ScaleMap:
     case TutorialType::MatchInfo:
@@ -555,6 +556,11 @@ void UITutorial::OnClickNextBtn(engine::GameObject* /*obj*/) {
   if (*CurTutorialType != step) return;
   CurTutorialType = next;
   ShowNextToturial(false);
+}
+
+void UITutorial::EndAt(TutorialType last) {
+  CurTutorialType = last;
+  FinishToturial();
 }
 
 void UITutorial::FinishToturial() {
@@ -588,6 +594,11 @@ void UITutorial::FinishToturial() {
   if (subscribed_) UIManager::OnRectChanged().RemoveListener(rectListener_);
   subscribed_ = false;
   CurTutorialType = TutorialType::None;
+  // The press that ended the lesson lands on the map once the darkening is gone; it must not
+  // count as a tap there (a miss costs a cat level a life).
+  if (CameraController* camera = CameraController::Instance();
+      camera && engine::Input::touchCount() > 0)
+    camera->CanClick = false;
   SetActive(MaskImage ? MaskImage->gameObject() : nullptr, false);
   HideToturial();
   if (UIGamePlay* screen = Screen()) screen->FinishTutorial();

@@ -124,6 +124,8 @@ class UITutorial : public engine::Component {
   void ShowFindItem(engine::Transform* itemtra, engine::Vec3 uipos);
   void HideFindItem();
   void FinishToturial();
+  // The lesson finishes as if it had reached its last step.
+  void EndAt(TutorialType last);
   void ResetMat();
   void OnRectChange();
   engine::Material* MaskMaterial();

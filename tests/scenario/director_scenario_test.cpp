@@ -147,7 +147,9 @@ TEST_F(DirectorScenario, TheRatingPromptComesAtTheTwentyFifthFindAwayFromAnAd) {
   auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
   ASSERT_NE(screen, nullptr);
   game::UIRate* rate = manager->ui_rate();
-  director->CheckRate(24);
+  PlayTutorialThrough();  // a new player's first level starts with its lesson, and its finds
+  const int32_t lessonFinds = director->RateItemNum;
+  director->CheckRate(24 - lessonFinds);
   EXPECT_FALSE(rate->isShow);
   // An interstitial 10 s ago holds it back, and so does a busy level screen.
   director->LastInGameAdTime = static_cast<float>(engine::Time::UnscaledTime()) - 10;
@@ -208,6 +210,7 @@ TEST_F(DirectorScenario, EveryItemTappedThroughTheCameraFinishesTheLevelOnce) {
   const int32_t total = map->AllCount;
   ASSERT_GT(total, 0);
   Frames(30);
+  PlayTutorialThrough();  // its lesson finds two items for the player
   TapEveryItem();
   ASSERT_EQ(map->AllFindCount, total);
   // The level screen ends the level once its count reaches the total, as the last find lands.

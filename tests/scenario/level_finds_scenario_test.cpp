@@ -126,6 +126,8 @@ TEST_F(LevelFindsScenario, EachFindFliesToItsCellAndCountsOnlyWhenItLands) {
   Boot();
   ASSERT_TRUE(Pump([&] { return Playing(); }));
   Frames(40);
+  PlayTutorialThrough();  // the lesson comes first
+  Frames(60);
   game::UIGamePlay* screen = Screen();
   ASSERT_NE(screen, nullptr);
   // The name with the most copies, all in the open quarter.
@@ -144,6 +146,7 @@ TEST_F(LevelFindsScenario, EachFindFliesToItsCellAndCountsOnlyWhenItLands) {
   ASSERT_EQ(static_cast<int32_t>(copies.size()), target);
 
   // The tap: the bubble pops up with the name's count, and an icon flies; the cell waits.
+  const int32_t before = map->AllFindCount;  // the lesson's finds
   TapItem(copies[0]);
   EXPECT_TRUE(screen->IsShowSelectInfo);
   EXPECT_EQ(State(screen->ItemInfoAnimator), "Show");
@@ -151,14 +154,17 @@ TEST_F(LevelFindsScenario, EachFindFliesToItsCellAndCountsOnlyWhenItLands) {
   EXPECT_EQ(Shown(screen->ItemInfoCompleteGroup), target == 1);
   EXPECT_EQ(map->GetItemFindCount(name), 1);
   EXPECT_EQ(cell->countLabel->text(), engine::Format("0/{0}", target));
-  EXPECT_EQ(screen->CountLabel->text().find("<color=#933b69>0</color>"), 0u);
+  EXPECT_EQ(screen->CountLabel->text().find(engine::Format("<color=#933b69>{0}</color>", before)),
+            0u);
   Frames(34);  // past the 0.26 s pop-up: in flight
   EXPECT_TRUE(AnyItemFlying());
   EXPECT_EQ(cell->countLabel->text(), engine::Format("0/{0}", target));
   Shot("level_finds_flight");
   Frames(26);  // landed
   EXPECT_FALSE(AnyItemFlying());
-  EXPECT_EQ(screen->CountLabel->text().find("<color=#933b69>1</color>"), 0u);
+  EXPECT_EQ(
+      screen->CountLabel->text().find(engine::Format("<color=#933b69>{0}</color>", before + 1)),
+      0u);
   if (target > 1) EXPECT_EQ(cell->countLabel->text(), engine::Format("1/{0}", target));
   // A new press closes the bubble.
   TapPoint(EmptyPoint());

@@ -66,6 +66,7 @@ TEST_F(LevelResultScenario, ANewPlayersFirstLevelEndsInItsResultThenNextStartsTh
   ASSERT_TRUE(Pump([&] { return Playing(); }));
   const int32_t first = director->curLevelData->ID;
   EXPECT_EQ(UserInfor::Coin(), 0);
+  PlayTutorialThrough();  // the lesson comes first
   UIResult* r = PlayToTheResult();
   ASSERT_TRUE(r);
   const auto level = game::DataManager::GetLevelDataByID(first);

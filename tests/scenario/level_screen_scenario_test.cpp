@@ -282,8 +282,10 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
   ASSERT_NE(spare, nullptr);
   EXPECT_FALSE(shown(spare->curGroup));
   Shot("level_screen_strip");
+  PlayTutorialThrough();  // the lesson finds two items first
+  Frames(60);
 
-  // A name whose copies all lie in the quarter that is open on a first play.
+  // A name whose copies all lie in the quarter that is open on a first play, none found yet.
   game::FindUIItem* cell = nullptr;
   std::vector<engine::GameObject*> copies;
   for (game::FindUIItem* c : cells) {
@@ -295,7 +297,7 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
           copies.push_back(ref.Get());
           open = open && map->GetItemArea(ref->transform()->position()) == 0;
         }
-    if (open) {
+    if (open && static_cast<int32_t>(copies.size()) == c->targetCount) {
       cell = c;
       break;
     }

@@ -30,7 +30,6 @@ class TutorialScenario : public GameSceneScenario {
  protected:
   static TutorialType Step() { return *UITutorial::CurTutorialType; }
   UITutorial* Tut() const { return UITutorial::OfLevelScreen(); }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   // The pixel at a screen point reads dark (the mask) or not.
   static bool Dark(const Picture& p, int x, int y) {
     const uint8_t* px = p.At(x, y);

@@ -44,7 +44,6 @@ class TutorialTest : public GameSceneScenario {
   game::UIGamePlay* Screen() const {
     return manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
   }
-  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   bool Flag(const std::string& key) { return prefs().GetValueBool(key, true); }
   // A player at level 1 with the classic lesson owed; `catDone` says whether the cat lesson
   // is behind them. Boots home (the cat lesson is not started) and opens level 1 in Find.

@@ -107,6 +107,7 @@ class GameSceneScenario : public WithStore<UiTest> {
     }
     return done();
   }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
   bool CloudUp() const { return CloudShown(manager); }
   // In a level with its map loaded and the cloud gone.
   bool Playing() const {
