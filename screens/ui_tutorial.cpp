@@ -120,15 +120,15 @@ void UITutorial::UpdateMaskCircleWithTime(engine::Vec3 center, float animatime, 
   }
   UpdateMaskCircle(center, maxsize);
   engine::Ref<UITutorial> self(this);
-  radiusTween_ = engine::Tweens::To(
-                     [self] { return self ? self->MaskRadius() : 0.0f; },
-                     [self](float v) {
-                       if (engine::Material* m = self ? self->MaskMaterial() : nullptr)
-                         m->SetFloat(kRadius, v);
-                     },
-                     circlesize, animatime)
-                     .SetEase(engine::Ease::OutQuad)
-                     .SetTarget(this);
+  radiusTween_ =
+      engine::Tweens::To([self] { return self ? self->MaskRadius() : 0.0f; },
+                         [self](float v) {
+                           if (engine::Material* m = self ? self->MaskMaterial() : nullptr)
+                             m->SetFloat(kRadius, v);
+                         },
+                         circlesize, animatime)
+          .SetEase(engine::Ease::OutQuad)
+          .SetTarget(this);
 }
 
 void UITutorial::ResetMat() { UpdateMaskCircle({0, 0, 0}, kRestRadius); }
@@ -158,7 +158,8 @@ void UITutorial::ShowFindItem(engine::Transform* itemtra, engine::Vec3 uipos) {
   CameraController* camera = CameraController::Instance();
   if (!FindImage || !itemtra || !map) return;
   const MapItemInfo* info = map->GetItemByID(itemtra->gameObject()->name());
-  engine::SpritePtr sprite = map->GetItemSprite(info ? info->itemName : itemtra->gameObject()->name());
+  engine::SpritePtr sprite =
+      map->GetItemSprite(info ? info->itemName : itemtra->gameObject()->name());
   if (!sprite) {
     PVLog::LogWarning("Tutorial: no picture for " + itemtra->gameObject()->name());
     return;
@@ -173,8 +174,8 @@ void UITutorial::ShowFindItem(engine::Transform* itemtra, engine::Vec3 uipos) {
   if (camera && camera->MapCamera) {
     const float s = std::max(0.01f, camera->MapCamera->orthographicSize);
     const float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
-    const engine::Vec2 screen{0, (0.5f + h / ppu / s * 0.5f) *
-                                     static_cast<float>(engine::Device::ScreenHeight())};
+    const engine::Vec2 screen{
+        0, (0.5f + h / ppu / s * 0.5f) * static_cast<float>(engine::Device::ScreenHeight())};
     const engine::Vec2 mid{0, 0.5f * static_cast<float>(engine::Device::ScreenHeight())};
     scale = (UIPosOfScreen(screen).y - UIPosOfScreen(mid).y) * 2 / h;
   }
@@ -405,8 +406,8 @@ void UITutorial::ShowNextToturial(bool isRefresh) {
       }
       const float time = (cat ? 0.5f : 1.0f) * k;
       const float circle = cat ? 150.0f : 170.0f;
-      engine::Transform* point = map->magnifierTargetTra ? map->magnifierTargetTra.Get()
-                                                         : target->transform();
+      engine::Transform* point =
+          map->magnifierTargetTra ? map->magnifierTargetTra.Get() : target->transform();
       UpdateMaskCircleWithTime(UIPosAfterCameraMove(point->position()), time, 1200, circle);
       engine::Ref<engine::GameObject> ref(target);
       After(time, [this, ref, circle] {
@@ -429,8 +430,8 @@ void UITutorial::ShowNextToturial(bool isRefresh) {
       ShowDownArea(false);
       engine::GameObject* target = nullptr;
       if (map && *CurTutorialType == TutorialType::MatchSelectItem)
-        target = map->GetTutorialItemByMatch(gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName
-                                                                    : std::string());
+        target = map->GetTutorialItemByMatch(
+            gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName : std::string());
       else if (map)
         target = map->GetTutorialNextItemByMatch();
       LayOutFocus(target, true, 0.8f * k, 170, 4, false);

@@ -14,8 +14,8 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
-#include "screens/ui_result.h"
 #include "screens/ui_game_play.h"
+#include "screens/ui_result.h"
 #include "screens/ui_tutorial.h"
 #include "tests/support/game_scene_scenario.h"
 
@@ -106,10 +106,12 @@ TEST_F(TutorialScenario, ANewPlayersFirstLevelRunsTheLessonByItsTapsThenPlaysOnT
   // The level goes on as normal: the player taps every item and the result opens.
   TapEveryItem();
   EXPECT_EQ(map->AllFindCount, map->AllCount);
-  ASSERT_TRUE(Pump([&] {
-    auto* result = manager->CachedPanel<game::UIResult>("ResultPanel");
-    return result && result->gameObject()->activeSelf();
-  }, 900));
+  ASSERT_TRUE(Pump(
+      [&] {
+        auto* result = manager->CachedPanel<game::UIResult>("ResultPanel");
+        return result && result->gameObject()->activeSelf();
+      },
+      900));
   EXPECT_EQ(director->CurrentGameState(), game::GameState::FinishGame);
 }
 

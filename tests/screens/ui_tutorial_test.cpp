@@ -3,6 +3,8 @@
 // analytics steps, the pinch step's two ways out, the hole following its target after a
 // screen-size change, and an overlay destroyed mid-step.
 
+#include "screens/ui_tutorial.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,6 @@
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
 #include "screens/ui_game_play.h"
-#include "screens/ui_tutorial.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/host_events.h"
 
@@ -149,9 +150,8 @@ TEST_F(TutorialTest, TheWholeClassicLessonRunsThroughTheMagnifierAndThePinch) {
   EXPECT_EQ(Step(), TutorialType::None);
   EXPECT_FALSE(Flag(PrefsConstantVar::Tutorial));
   EXPECT_TRUE(Flag(PrefsConstantVar::TutorialCat));
-  EXPECT_EQ(TutorialSteps(),
-            (std::vector<std::string>{"CollectItem", "ItemsInfo", "MagnifierTool",
-                                      "MagnifierSelectItem", "ScaleMap"}));
+  EXPECT_EQ(TutorialSteps(), (std::vector<std::string>{"CollectItem", "ItemsInfo", "MagnifierTool",
+                                                       "MagnifierSelectItem", "ScaleMap"}));
 }
 
 TEST_F(TutorialTest, TwoFingersEndThePinchStepAtOnce) {
