@@ -1,6 +1,7 @@
 #include "scenes/map_preview.h"
 
 #include "content/resources_manager.h"
+#include "engine/anim/tweens.h"
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resettable.h"
@@ -13,6 +14,9 @@
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
+#include "screens/level_popups.h"
+#include "screens/ui_game_play.h"
+#include "screens/ui_tutorial.h"
 
 namespace game {
 
@@ -37,8 +41,27 @@ void MapPreview::Open(int32_t levelId, float x, float y, float size) {
 
 bool MapPreview::Failed() { return noSuchLevel; }
 
+void MapPreview::OpenView(bool glide, engine::Vec3 to) {
+  // The level's opening view, the map showing under the interface.
+  CameraController* camera = CameraController::Instance();
+  if (!camera) return;
+  if (camera->MapCameraTra) engine::Tweens::Kill(camera->MapCameraTra.Get());
+  camera->OpenMapCamera();
+  if (glide) camera->CameraMoveToPos({to.x, to.y, 0}, true, 1, to.z);
+}
+
 void MapPreview::Update() {
-  if (started_) return;
+  if (started_) {
+    // A look at the map is no lesson: one that a new player's first level starts under the
+    // preview is put aside (it stays owed and runs at the level's next start).
+    UITutorial* lesson = UITutorial::OfLevelScreen();
+    if (lesson && UITutorial::IsInToturial()) {
+      lesson->HideToturial();
+      if (UIGamePlay* screen = LevelPopups::LevelScreen()) screen->FinishTutorial();
+      OpenView(glide, glideTo);  // the lesson's camera move is undone
+    }
+    return;
+  }
   // The tables are read and the home is up once the panel manager has run its start.
   UIManager* ui = UIManager::Instance();
   if (!ui || !ui->AfterShowInit || !MapController::Instance()) return;
@@ -67,11 +90,7 @@ void MapPreview::ShowMap() {
   map->OnMapLoadFailed = [] { engine::Console::Error("The map could not be shown"); };
   map->LoadMapLevel(level.get(), nullptr, [glide = glide, to = glideTo] {
     if (MenuController* menu = MenuController::Instance()) menu->SetMenuGroup(false, false);
-    // The level's opening view, the map showing under the interface.
-    CameraController* camera = CameraController::Instance();
-    if (!camera) return;
-    camera->OpenMapCamera();
-    if (glide) camera->CameraMoveToPos({to.x, to.y, 0}, true, 1, to.z);
+    OpenView(glide, to);
   });
 }
 

@@ -30,6 +30,7 @@ class MapPreview : public engine::Component {
 
  private:
   void ShowMap();
+  static void OpenView(bool glide, engine::Vec3 to);
   bool started_ = false;
 };
 
