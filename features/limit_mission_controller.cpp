@@ -11,6 +11,7 @@
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/pv_log.h"
 #include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 
@@ -48,6 +49,11 @@ void MapPickups(bool isshow, bool CheckInView) {
     set(isshow, CheckInView);
 }
 
+bool HasRows(int32_t levelid) {
+  const RowList<LimitMissionData>* rows = DataManager::GetLimitMissionDataByGroup(levelid);
+  return rows && !rows->empty();
+}
+
 }  // namespace
 
 bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
@@ -56,10 +62,14 @@ bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
   if (it == SaveMissionDic.end() || !it->second.isOpen) return false;
   const auto end = engine::DateTime::ParseStored(it->second.TimeStr);
   if (end && *end > TimeUtil::Now()) {
-    NextTime = *end;
-    IsOpening = true;
-    MapPickups(false, false);
-    return true;
+    if (HasRows(levelid)) {
+      NextTime = *end;
+      IsOpening = true;
+      MapPickups(false, false);
+      return true;
+    }
+    PVLog::LogWarning("Limit mission window of level " + std::to_string(levelid) +
+                      " closed: the level has no mission");
   }
   it->second.isOpen = false;
   SaveMissionData();
@@ -67,6 +77,11 @@ bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
 }
 
 void LimitMissionController::FindMissionItem(int32_t levelid) {
+  if (!HasRows(levelid)) {
+    PVLog::LogWarning("Limit mission item on level " + std::to_string(levelid) +
+                      " has no mission: nothing opens");
+    return;
+  }
   NextTime = TimeUtil::Now().AddMinutes(ConfigInfo::GetInt("LimitMissionTime", 5));
   const std::string end = NextTime.ToStoredString();
   auto it = SaveMissionDic.find(levelid);
@@ -126,6 +141,19 @@ void LimitMissionController::ClearLimitMission(int32_t levelid) {
   SaveMissionDic.erase(levelid);
   IsOpening = false;
   SaveMissionData();
+}
+
+void LimitMissionController::OnClickMissionBtn(int32_t levelid) {
+  auto row = GetMissionData(levelid);
+  if (!row) {
+    PVLog::LogWarning("Limit mission button of level " + std::to_string(levelid) +
+                      " without a mission");
+    return;
+  }
+  if (const auto& show = ShowPanel.get())
+    show(row, false, nullptr);
+  else
+    PVLog::LogError("LimitMissionPanel: nothing opens it");
 }
 
 void LimitMissionController::SaveMissionData() {
