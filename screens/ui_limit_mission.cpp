@@ -33,18 +33,10 @@ void Write(const engine::Ref<engine::Text>& text, const std::string& message) {
 
 std::string Key(const std::string& key) { return StrDictionary::GetDictionaryString(key, key); }
 
-template <class T>
-T* Panel(const char* name) {
-  UIManager* ui = UIManager::Instance();
-  T* panel = ui ? ui->GetPanel<T>(name) : nullptr;
-  if (!panel) PVLog::LogError(std::string("No panel ") + name);
-  return panel;
-}
-
 // Opens the popup, or (no panel) runs what closing it would have run.
 void ShowPopup(std::shared_ptr<LimitMissionData> row, bool isFinish,
                std::function<void()> onComplete) {
-  if (auto* popup = Panel<UILimitMission>("LimitMissionPanel")) {
+  if (auto* popup = LevelPopups::Panel<UILimitMission>("LimitMissionPanel")) {
     popup->ShowUI(std::move(row), isFinish, std::move(onComplete));
     return;
   }
@@ -70,7 +62,7 @@ void UILimitMission::InstallHooks() {
     ShowPopup(std::move(shared), isFinish, std::move(onComplete));
   };
   DirectorHooks::ShowLimitMissionStartInfo = [] {
-    if (auto* popup = Panel<UILimitMissionStartInfo>("LimitMissionStartInfoPanel"))
+    if (auto* popup = LevelPopups::Panel<UILimitMissionStartInfo>("LimitMissionStartInfoPanel"))
       popup->ShowUI();
     else
       LevelPopups::StartPlay();
@@ -262,11 +254,12 @@ void UILimitMission::OnCloseUI() {
   isShow = false;
   video_.Disarm();
   ++countdown_;
-  if (!isBackToLevel)
-    if (UIGamePlay* screen = LevelPopups::LevelScreen()) {
-      screen->SetPauseState(false);
-      if (IsFinish) screen->SetTopCoinState(false, false, 0);
-    }
+  // Go closes this popup behind the cloud after the level screen went: nothing to resume.
+  UIGamePlay* screen = LevelPopups::LevelScreen();
+  if (!isBackToLevel && screen && screen->gameObject()->activeInHierarchy()) {
+    screen->SetPauseState(false);
+    if (IsFinish) screen->SetTopCoinState(false, false, 0);
+  }
   std::function<void()> done = std::move(OnComplete);
   OnComplete = nullptr;
   if (done) done();

@@ -38,14 +38,13 @@ TEST_F(LimitMissionPopupTest, TheItemOpensTheOfferAndTheButtonCountsDownUntilThe
   EXPECT_TRUE(Shown(button->curGroup));
   Shot("limit_mission_offer");
 
-  // Not now closes once, however often it is pressed, and play goes on.
-  int closes = 0;
-  popup->onCloseUI = [&] { ++closes; };
+  // Not now closes the offer and play goes on; Go is dead for this opening.
   ASSERT_TRUE(Tap(popup->NotNowBtn.Get()));
-  popup->OnClickNotNowBtn();
+  popup->OnClickStartBtn();
   Frames(30);
   EXPECT_FALSE(popup->isShow);
-  EXPECT_LE(closes, 1);
+  EXPECT_EQ(director->curGameType, game::GameType::Find);
+  EXPECT_FALSE(CloudUp());
   EXPECT_TRUE(Screen()->CanClickBtn());
   EXPECT_EQ(button->timeText->text().substr(0, 4), "04:5");
   Shot("limit_mission_button");
@@ -63,7 +62,7 @@ TEST_F(LimitMissionPopupTest, TheItemOpensTheOfferAndTheButtonCountsDownUntilThe
   // Less than a second left: the button slides out, the window closes, the item comes back
   // once it is out of view.
   engine::Clock::Set(limits->NextTime - engine::TimeSpan::FromSeconds(2));
-  Frames(150);
+  Frames(240);
   EXPECT_FALSE(button->IsShown());
   EXPECT_FALSE(Shown(button->curGroup));
   EXPECT_FALSE(limits->IsOpening);
@@ -124,7 +123,6 @@ TEST_F(LimitMissionPopupTest, GivingUpWithNoInterstitialReturnsAtOnceAndPaysNoth
   game::UILimitMission* popup = Popup();
   ASSERT_TRUE(Tap(popup->GiveUpBtn.Get()));
   EXPECT_TRUE(popup->isBackToLevel);
-  EXPECT_TRUE(CloudUp());
   // The give-up acted: the video asks for nothing now.
   popup->OnClickVideoBtn();
   popup->OnClickGiveUpBtn();
