@@ -11,7 +11,6 @@
 #include "foundation/message_parser.h"
 #include "foundation/playerprefs_manager.h"
 #include "foundation/prefs_constant_var.h"
-#include "foundation/pv_log.h"
 #include "foundation/saved_record.h"
 #include "foundation/time_util.h"
 
@@ -68,7 +67,7 @@ bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
       MapPickups(false, false);
       return true;
     }
-    PVLog::LogWarning("Limit mission window of level " + std::to_string(levelid) +
+    engine::Console::Warning("Limit mission window of level " + std::to_string(levelid) +
                       " closed: the level has no mission");
   }
   it->second.isOpen = false;
@@ -78,7 +77,7 @@ bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
 
 void LimitMissionController::FindMissionItem(int32_t levelid) {
   if (!HasRows(levelid)) {
-    PVLog::LogWarning("Limit mission item on level " + std::to_string(levelid) +
+    engine::Console::Warning("Limit mission item on level " + std::to_string(levelid) +
                       " has no mission: nothing opens");
     return;
   }
@@ -146,14 +145,14 @@ void LimitMissionController::ClearLimitMission(int32_t levelid) {
 void LimitMissionController::OnClickMissionBtn(int32_t levelid) {
   auto row = GetMissionData(levelid);
   if (!row) {
-    PVLog::LogWarning("Limit mission button of level " + std::to_string(levelid) +
+    engine::Console::Warning("Limit mission button of level " + std::to_string(levelid) +
                       " without a mission");
     return;
   }
   if (const auto& show = ShowPanel.get())
     show(row, false, nullptr);
   else
-    PVLog::LogError("LimitMissionPanel: nothing opens it");
+    engine::Console::Error("LimitMissionPanel: nothing opens it");
 }
 
 void LimitMissionController::SaveMissionData() {

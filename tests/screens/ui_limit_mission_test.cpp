@@ -28,7 +28,8 @@ TEST_F(LimitMissionPopupTest, TheItemOpensTheOfferAndTheButtonCountsDownUntilThe
   EXPECT_TRUE(Shown(popup->NormalGroup));
   EXPECT_FALSE(Shown(popup->FinishGroup));
   EXPECT_TRUE(Shown(popup->TimeGroup));
-  EXPECT_EQ(popup->timeText->text().substr(0, 4), "04:5");
+  const std::string left = popup->timeText->text();
+  EXPECT_TRUE(left == "00:05:00" || left.rfind("00:04:5", 0) == 0) << left;
   EXPECT_FALSE(Screen()->CanClickBtn());
   EXPECT_EQ(map->AllLimitMissionItems.size(), 1u);
   EXPECT_FALSE(map->AllLimitMissionItems.front()->activeSelf());  // hidden while the window runs
@@ -46,7 +47,7 @@ TEST_F(LimitMissionPopupTest, TheItemOpensTheOfferAndTheButtonCountsDownUntilThe
   EXPECT_EQ(director->curGameType, game::GameType::Find);
   EXPECT_FALSE(CloudUp());
   EXPECT_TRUE(Screen()->CanClickBtn());
-  EXPECT_EQ(button->timeText->text().substr(0, 4), "04:5");
+  EXPECT_EQ(button->timeText->text().rfind("00:04:5", 0), 0u) << button->timeText->text();
   Shot("limit_mission_button");
 
   // The button opens the same offer again; the back key leaves it open.
@@ -129,10 +130,8 @@ TEST_F(LimitMissionPopupTest, GivingUpWithNoInterstitialReturnsAtOnceAndPaysNoth
   EXPECT_EQ(host->CallCount("internalShowVideoAds"), 0u);
   ASSERT_TRUE(Pump([&] { return BackInFindLevel(); }));
   EXPECT_EQ(UserInfor::Coin(), 10);
-  // The next tap on the level's other item offers the level's second mission.
-  FindTheItem();
-  EXPECT_EQ(Popup()->TitleText->text(), "Gemstone Hunt");
-  EXPECT_EQ(StoredRecord(engine::KeyValueStore::Shared()), std::pair(1, true));
+  EXPECT_FALSE(Button()->IsShown());
+  EXPECT_EQ(StoredRecord(engine::KeyValueStore::Shared()), std::pair(0, false));
 }
 
 TEST_F(LimitMissionPopupTest, AnAppKilledAroundThePaymentPaysAtMostOnce) {

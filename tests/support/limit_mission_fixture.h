@@ -58,10 +58,12 @@ class LimitMissionFixture : public GameSceneScenario {
     ASSERT_EQ(director->curGameType, game::GameType::Find);
     ASSERT_FALSE(map->AllLimitMissionItems.empty());
   }
-  // The player taps the first limit-mission item on the map; its offer opens.
+  // The player taps a limit-mission item in the open part of the map; its offer opens.
   void FindTheItem() {
-    engine::GameObject* item = map->AllLimitMissionItems.front().Get();
-    ASSERT_NE(item, nullptr);
+    engine::GameObject* item = nullptr;
+    for (const auto& ref : map->AllLimitMissionItems)
+      if (ref && !item && map->IsInUnlockMap(ref->transform()->position())) item = ref.Get();
+    ASSERT_NE(item, nullptr) << map->AllLimitMissionItems.size() << " items, none open";
     TapItem(item);
     ASSERT_TRUE(Pump([&] { return Popup() && Popup()->isShow; }, 60));
     Frames(30);
