@@ -48,6 +48,11 @@ void MapPickups(bool isshow, bool CheckInView) {
     set(isshow, CheckInView);
 }
 
+bool HasRows(int32_t levelid) {
+  const RowList<LimitMissionData>* rows = DataManager::GetLimitMissionDataByGroup(levelid);
+  return rows && !rows->empty();
+}
+
 }  // namespace
 
 bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
@@ -56,10 +61,14 @@ bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
   if (it == SaveMissionDic.end() || !it->second.isOpen) return false;
   const auto end = engine::DateTime::ParseStored(it->second.TimeStr);
   if (end && *end > TimeUtil::Now()) {
-    NextTime = *end;
-    IsOpening = true;
-    MapPickups(false, false);
-    return true;
+    if (HasRows(levelid)) {
+      NextTime = *end;
+      IsOpening = true;
+      MapPickups(false, false);
+      return true;
+    }
+    engine::Console::Warning("Limit mission window of level " + std::to_string(levelid) +
+                      " closed: the level has no mission");
   }
   it->second.isOpen = false;
   SaveMissionData();
@@ -67,6 +76,11 @@ bool LimitMissionController::CheckStartLimitMission(int32_t levelid) {
 }
 
 void LimitMissionController::FindMissionItem(int32_t levelid) {
+  if (!HasRows(levelid)) {
+    engine::Console::Warning("Limit mission item on level " + std::to_string(levelid) +
+                      " has no mission: nothing opens");
+    return;
+  }
   NextTime = TimeUtil::Now().AddMinutes(ConfigInfo::GetInt("LimitMissionTime", 5));
   const std::string end = NextTime.ToStoredString();
   auto it = SaveMissionDic.find(levelid);
@@ -126,6 +140,19 @@ void LimitMissionController::ClearLimitMission(int32_t levelid) {
   SaveMissionDic.erase(levelid);
   IsOpening = false;
   SaveMissionData();
+}
+
+void LimitMissionController::OnClickMissionBtn(int32_t levelid) {
+  auto row = GetMissionData(levelid);
+  if (!row) {
+    engine::Console::Warning("Limit mission button of level " + std::to_string(levelid) +
+                      " without a mission");
+    return;
+  }
+  if (const auto& show = ShowPanel.get())
+    show(row, false, nullptr);
+  else
+    engine::Console::Error("LimitMissionPanel: nothing opens it");
 }
 
 void LimitMissionController::SaveMissionData() {

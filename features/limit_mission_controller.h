@@ -1,7 +1,11 @@
 #pragma once
 // Limit missions: a short bonus map offered for a while after a special item of a Find level
-// is tapped. Here so far: the per-level records, their load at scene start (windows whose end
-// has passed are closed), opening, ending and closing a window, and their save.
+// is tapped. The per-level records, their load at scene start (windows whose end has passed
+// are closed), opening, ending and closing a window, their save, and the popup's opening for
+// the level's current mission.
+//
+// A level with no mission row opens no window: its item is taken but nothing is offered
+// (logged), and a stored window whose rows a table update removed closes when the level shows.
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +40,14 @@ class LimitMissionController : public SingletonScene<LimitMissionController> {
   // The bonus map was completed; the level's Find completion removes its record.
   void FinisLimitMission(int32_t levelid);
   void ClearLimitMission(int32_t levelid);
+  // The countdown button was tapped: the offer for the level's current mission.
+  void OnClickMissionBtn(int32_t levelid);
+
+  // The popup's opening (row, reward view, callback after closing), filled by the screens
+  // above this folder; unset, nothing opens (logged).
+  static inline engine::Resettable<
+      std::function<void(std::shared_ptr<LimitMissionData>, bool, std::function<void()>)>>
+      ShowPanel;
 
   // The map's pickups: hidden (false), shown, or shown once out of view (set by the game
   // scene; unset, nothing happens on the map).

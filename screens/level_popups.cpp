@@ -12,18 +12,6 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-T* Panel(const char* name) {
-  UIManager* ui = UIManager::Instance();
-  T* panel = ui ? ui->GetPanel<T>(name) : nullptr;
-  if (!panel) PVLog::LogError(std::string("No panel ") + name);
-  return panel;
-}
-
-}  // namespace
-
 void LevelPopups::InstallHooks() {
   // A popup that cannot be made starts play at once, as if it had been closed.
   DirectorHooks::ShowStartInfo = [] {

@@ -4,8 +4,11 @@
 // slots that open them.
 
 #include <functional>
+#include <string>
 
 #include "engine/core/resettable.h"
+#include "foundation/pv_log.h"
+#include "interface/ui_manager.h"
 
 namespace game {
 
@@ -20,6 +23,14 @@ class LevelPopups {
   // Fills the director's start-popup slots and the map's new-area slot.
   static void InstallHooks();
 
+  // The panel of that record, made when needed; none (logged) when it cannot be made.
+  template <class T>
+  static T* Panel(const char* name) {
+    UIManager* ui = UIManager::Instance();
+    T* panel = ui ? ui->GetPanel<T>(name) : nullptr;
+    if (!panel) PVLog::LogError(std::string("No panel ") + name);
+    return panel;
+  }
   // The level screen while it exists, else none.
   static UIGamePlay* LevelScreen();
   // A start popup has closed: the countdown of a timed mode, then play.

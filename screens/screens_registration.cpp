@@ -9,6 +9,7 @@
 #include "screens/item_ui.h"
 #include "screens/level_panels.h"
 #include "screens/level_popups.h"
+#include "screens/limit_mission_item.h"
 #include "screens/menu_box_links.h"
 #include "screens/mission_item.h"
 #include "screens/mission_menu_item.h"
@@ -19,6 +20,8 @@
 #include "screens/ui_find_coin.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_life_out.h"
+#include "screens/ui_limit_mission.h"
+#include "screens/ui_limit_mission_start_info.h"
 #include "screens/ui_match_pop.h"
 #include "screens/ui_mission.h"
 #include "screens/find_box_item.h"
@@ -110,6 +113,11 @@ void RegisterScreensComponents() {
   FindBoxItem::InstallLevelScreenParts();
   ComponentRegistry::Register<UITutorial>("UITutorial");
   UITutorial::InstallLevelScreenParts();
+  // Limit missions: the offer and reward popup, its rules popup and the countdown button.
+  ComponentRegistry::Register<UILimitMission>("UILimitMission");
+  ComponentRegistry::Register<UILimitMissionStartInfo>("UILimitMissionStartInfo");
+  ComponentRegistry::Register<LimitMissionItem>("LimitMissionItem");
+  UILimitMission::InstallHooks();
 }
 
 }  // namespace game

@@ -33,13 +33,14 @@ class UIStartInfo : public UIStartPopup {
     v("FindItemText", FindItemText);
   }
 
+  // The item picture of that name at its native size: the level's own, else the interface art
+  // (logged when neither has it).
+  static void SetItemPicture(engine::Image* image, const std::string& name);
+
  private:
   void ShowCoin();
   void ShowChallenge();
   void ShowDaily();
-  // The item picture of that name at its native size: the level's own, else the interface art
-  // (logged when neither has it).
-  static void SetItemPicture(engine::Image* image, const std::string& name);
 };
 
 }  // namespace game

@@ -5,7 +5,8 @@
 //   CatMaps/<map>     a cat map: background cells plus the cats, with their item list
 //   Scenes/<scene>    decorations behind and in front of the items, parts named by path
 //   Items/<items>     item templates, their icon atlas (icons named as the items, area
-//                     pictures "Area2".."Area4"), the normal material and its "_Gray" twin
+//                     pictures "Area2".."Area4"; limit-mission sets also "Rule_Bg"), the
+//                     normal material and its "_Gray" twin
 //   Layouts/<data>.json  the level layout (one file)
 // Item kinds are the tables' own items (ItemData rows and their icons), themed sets for
 // challenges and limit missions, and coin bags for Coin levels.
@@ -557,6 +558,23 @@ class Writer {
         spark.picture.Circle(48, 48, 46.0f - static_cast<float>(i) * 3.5f,
                              Solid({1, 0.95f, 0.5f, 0.12f}));
       sprites.push_back(std::move(spark));
+    }
+    if (job.flavour == Flavour::Special) {
+      // The rules picture of the bonus map's start popup: its kinds side by side on a card.
+      Sprite rule;
+      rule.name = "Rule_Bg";
+      rule.picture = Canvas(360, 240);
+      rule.picture.RoundRect(4, 4, 352, 232, 36, Solid({1, 0.97f, 0.88f, 1}));
+      rule.picture.RoundRectOutline(4, 4, 352, 232, 36, 6, Solid({0.85f, 0.62f, 0.3f, 1}));
+      const size_t shown = std::min<size_t>(job.kinds.size(), 3);
+      for (size_t i = 0; i < shown; ++i) {
+        auto it = pictures_.find(job.kinds[i].code);
+        if (it == pictures_.end()) continue;
+        const float step = 352.0f / static_cast<float>(shown);
+        rule.picture.Draw(it->second, 4 + step * static_cast<float>(i) + (step - 100) / 2, 70, 100,
+                          100);
+      }
+      sprites.push_back(std::move(rule));
     }
     if (!job.map.empty()) {
       std::lock_guard<std::mutex> lock(areasMutex_);

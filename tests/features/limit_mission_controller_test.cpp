@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/clock.h"
+#include "foundation/data_manager.h"
 #include "foundation/prefs_constant_var.h"
 #include "tests/features/save_fixture.h"
 
@@ -125,6 +126,52 @@ TEST_F(LimitMissionSaveTest, APickupOpensAWindowThatEndsAndReopensWithTheNextMis
   c->ClearLimitMission(2);
   EXPECT_TRUE(c->SaveMissionDic.empty());
   EXPECT_EQ(Stored(Key()), "<none>");
+}
+
+TEST_F(LimitMissionSaveTest, ALevelWithoutMissionsOpensNothingAndAWindowThatLostItsRowsCloses) {
+  engine::Clock::Set(D(2025, 6, 10, 10, 0, 0));
+  int holds = 0;
+  LimitMissionController::SetAllLimitMissionItems = [&](bool, bool) { ++holds; };
+  int opened = 0;
+  LimitMissionController::ShowPanel = [&](std::shared_ptr<LimitMissionData>, bool,
+                                          std::function<void()>) { ++opened; };
+  ASSERT_EQ(DataManager::GetLimitMissionDataByGroup(1), nullptr);
+  auto* c = Make<LimitMissionController>();
+  c->PreLoadSaveProgressData();
+
+  // Level 1 has no mission row: its item opens no window, and its button offers nothing.
+  c->FindMissionItem(1);
+  EXPECT_TRUE(console->ContainsSubstring("Limit mission item on level 1 has no mission"));
+  EXPECT_FALSE(c->IsOpening);
+  EXPECT_TRUE(c->SaveMissionDic.empty());
+  EXPECT_EQ(Stored(Key()), "<none>");
+  EXPECT_EQ(holds, 0);
+  c->OnClickMissionBtn(1);
+  EXPECT_EQ(opened, 0);
+
+  // A stored open window of a level whose rows a table update removed closes when it shows.
+  c->SaveMissionDic.insert_or_assign(1, SaveLimitMissionData{0, true, "10/06/2025 10:04:00"});
+  EXPECT_FALSE(c->CheckStartLimitMission(1));
+  EXPECT_FALSE(c->SaveMissionDic.find(1)->second.isOpen);
+  EXPECT_TRUE(console->ContainsSubstring("Limit mission window of level 1 closed"));
+
+  // A level with rows: the button opens the offer of its current mission.
+  c->FindMissionItem(2);
+  c->OnClickMissionBtn(2);
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(LimitMissionSaveTest, AStoredEndThatDoesNotParseClosesTheWindowWhenTheLevelShows) {
+  engine::Clock::Set(D(2025, 6, 10, 10, 0, 0));
+  auto* c = Make<LimitMissionController>();
+  c->PreLoadSaveProgressData();
+  for (const char* bad : {"", "soon", "31/02/2025 10:00:00", "10/06/2025 25:00:00"}) {
+    SCOPED_TRACE(bad);
+    c->SaveMissionDic.insert_or_assign(2, SaveLimitMissionData{0, true, bad});
+    EXPECT_FALSE(c->CheckStartLimitMission(2));
+    EXPECT_FALSE(c->IsOpening);
+    EXPECT_FALSE(c->SaveMissionDic.find(2)->second.isOpen);
+  }
 }
 
 }  // namespace
