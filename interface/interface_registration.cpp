@@ -111,6 +111,7 @@ void RegisterInterfaceComponents() {
         };
         text.OwnFields(read);
       });
+  engine::RegisterFieldCloner<RichText2>();
   // The rule engine sits a layer below the start-up: it hears the game's restart through here.
   ActionController::RestartEvent = []() -> engine::UIEvent<>& {
     return GameLoadManager::OnGameRestart();

@@ -81,6 +81,12 @@ class RichText2 : public engine::Text, public engine::IPointerClickHandler {
   void OwnFields(V& v) {
     v("inspectorSpriteList", inspectorSpriteList);
   }
+  // The text's fields, then its own (what a copy takes).
+  template <class V>
+  void Fields(V& v) {
+    Text::Fields(v);
+    OwnFields(v);
+  }
 
  protected:
   void OnPopulateMesh(engine::VertexHelper& vh) override;

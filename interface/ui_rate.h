@@ -1,7 +1,9 @@
 #pragma once
 // The rating prompt: "Rate" leads to the host's rating flow, "No" and the corner button (and
 // the back key) close it. During a level it pauses the level screen while it shows; its
-// callback runs when it closes, whatever the player chose. Destroyed on every close.
+// callback runs when it closes, whatever the player chose. Destroyed on every close. Asked
+// while a level's collection toast is up, it shows once the toast has gone (or not at all if
+// the level ended meanwhile, the callback running then).
 
 #include <functional>
 
@@ -36,6 +38,9 @@ class UIRate : public UIBase {
 
  protected:
   void Start() override;  // binds the three buttons
+
+ private:
+  void WaitForToast(std::function<void()> onfinished);
 };
 
 }  // namespace game

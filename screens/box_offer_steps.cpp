@@ -6,8 +6,10 @@
 #include "engine/data/format.h"
 #include "foundation/expand_method.h"
 #include "foundation/pv_log.h"
+#include "foundation/reward_item.h"
 #include "foundation/tools.h"
 #include "gameplay/game_manager.h"
+#include "screens/video_slider_ui.h"
 
 namespace game {
 
@@ -19,6 +21,14 @@ constexpr float kClaimFadeDelay = 1.1f;
 constexpr float kClaimFadeTime = 0.2f;
 
 }  // namespace
+
+int32_t BoxOfferSteps::SwingSlider(VideoSliderUI* slider, const std::vector<RewardItem>& rewards,
+                                   std::function<void(int32_t)> onBand) {
+  if (!slider) return GameManager::GetRewardDoubleNum(rewards);
+  slider->SetState(true);
+  slider->PlayAnima(std::move(onBand));
+  return slider->GetDoubleNum();
+}
 
 void BoxOfferSteps::CountUpCoins(engine::Component* owner, engine::Ref<engine::Text> label,
                                  int32_t base, int32_t times, std::function<void()> completion) {

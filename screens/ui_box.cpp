@@ -173,17 +173,8 @@ void UIBox::OnBoxOpened() {
 void UIBox::ShowOffer() {
   if (BottomAnima) BottomAnima->Play("Show", 0, 0);
   if (NeedShowVideoSlider) {
-    engine::Ref<UIBox> self(this);
-    if (curVideoSlider) {
-      curVideoSlider->SetState(true);
-      curVideoSlider->PlayAnima([self](int32_t n) {
-        if (self) self->UpdateCoinNum(n);
-      });
-      DoubleNum = curVideoSlider->GetDoubleNum();
-    } else {
-      DoubleNum = GameManager::GetRewardDoubleNum(showRewards);
-    }
-    UpdateCoinNum(DoubleNum);
+    DoubleNum = BoxOfferSteps::StartVideoSlider(this, curVideoSlider.Get(), showRewards,
+                                                &UIBox::UpdateCoinNum);
     Tools::SetGroupState(DoubleTextGroup.Get(), false);
     Tools::SetGroupState(DoubleCoinGroup.Get(), true);
   } else if (!ShowDoubleBtn) {

@@ -210,16 +210,8 @@ engine::Routine UIEventResult::CheckShowBox(bool first) {
   engine::Ref<UIEventResult> self(this);
   if (NeedShowVideoSlider) {
     if (VideoTra) VideoTra->SetLocalPosition({0, -50, 0});
-    if (curVideoSlider) {
-      curVideoSlider->SetState(true);
-      curVideoSlider->PlayAnima([self](int32_t n) {
-        if (self) self->UpdateCoinNum(n);
-      });
-      DoubleNum = curVideoSlider->GetDoubleNum();
-    } else {
-      DoubleNum = GameManager::GetRewardDoubleNum(showRewards);
-    }
-    UpdateCoinNum(DoubleNum);
+    DoubleNum = BoxOfferSteps::StartVideoSlider(this, curVideoSlider.Get(), showRewards,
+                                                &UIEventResult::UpdateCoinNum);
     Show(DoubleCoinGroup, true);
     Show(DoubleTextGroup, false);
   } else {

@@ -427,16 +427,8 @@ void UIResult::InitSliderReward() {
   VideoSorceStr = std::string(ToString(curGameType)) + "_result";
   BaseCoinNum = ConfigInfo::GetInt("ClassResultAddCoin", 20);
   engine::Ref<UIResult> self(this);
-  if (curVideoSlider) {
-    curVideoSlider->SetState(true);
-    curVideoSlider->PlayAnima([self](int32_t n) {
-      if (self) self->UpdateCoinNum(n);
-    });
-    DoubleNum = curVideoSlider->GetDoubleNum();
-  } else {
-    DoubleNum = GameManager::GetRewardDoubleNum({});
-  }
-  UpdateCoinNum(DoubleNum);
+  DoubleNum =
+      BoxOfferSteps::StartVideoSlider(this, curVideoSlider.Get(), {}, &UIResult::UpdateCoinNum);
   SetText(CoinText, engine::Format("x{0}", BaseCoinNum));
   Show(CoinGroup, true);
   GameManager* gm = GameManager::Instance();

@@ -5,6 +5,7 @@
 #include "engine/core/console.h"
 #include "engine/world/assets.h"
 #include "engine/world/material.h"
+#include "engine/core/instantiate.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -39,6 +40,11 @@ void RegisterUiComponents() {
         });
         rt.ApplyFields();
       });
+  // A copied interface object keeps its rectangle: the copy's placement comes from the
+  // original's transform (Cloning copies it after the cloner made the transform).
+  Cloning::Register(typeid(RectTransform), {[](const Component&, GameObject& target) {
+                      return static_cast<Component*>(target.AddComponent<RectTransform>());
+                    }});
   ComponentRegistry::Register<Canvas>("Canvas");
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");

@@ -87,6 +87,7 @@ void BindTextFields(Component& c, const nlohmann::json& f, TemplateContext&) {
 void RegisterTextComponents() {
   ComponentRegistry::Register(
       "Text", [](GameObject& o) -> Component* { return o.AddComponent<Text>(); }, BindTextFields);
+  RegisterFieldCloner<Text>();
 }
 
 }  // namespace engine

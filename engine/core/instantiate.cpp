@@ -29,7 +29,19 @@ GameObject* CopyTree(const GameObject& original, GameObject* parent, CloneMap& m
   activeFlags.emplace_back(copy, original.activeSelf());
   copy->SetLayer(original.layer());
   copy->tag = original.tag;
-  copy->transform()->CopyPlacementFrom(*original.transform());
+  // A transform of its own kind (an interface object's rect transform) is made by the cloner
+  // registered for it, which replaces the plain one; the placement is then copied as for any
+  // other, so the copy keeps its rectangle and the layout it sits in.
+  const Transform& placement = *original.transform();
+  if (typeid(placement) != typeid(Transform)) {
+    auto it = Cloners().find(std::type_index(typeid(placement)));
+    if (it == Cloners().end())
+      Console::Error("Instantiate " + original.name() + ": " + placement.TypeNameText() +
+                     " cannot be copied; the copy keeps a plain transform");
+    else
+      it->second.copy(placement, *copy);
+  }
+  copy->transform()->CopyPlacementFrom(placement);
   map.Add(&original, copy);
   map.Add(original.transform(), copy->transform());
   for (const auto& component : original.components()) {

@@ -13,6 +13,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/pointer_capture.h"
 
 namespace engine {
 
@@ -129,7 +130,13 @@ void FeedInput(float dt) {
   io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
   Vec2 point;
   bool down = false, present = false;
-  if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) {
+  PointerCapture::Pointer own;
+  if (PointerCapture::Current(own)) {
+    // A press on one of the windows: the game never saw it.
+    point = own.position;
+    down = own.held;
+    present = true;
+  } else if (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0)) {
     const Vec3 m = Input::mousePosition();
     point = {m.x, m.y};
     down = Input::GetMouseButton(0);
@@ -154,7 +161,7 @@ void FeedInput(float dt) {
   if (present) st.lastPoint = point;
   io.MousePos = present ? ImVec2(point.x, size.y - point.y) : ImVec2(-FLT_MAX, -FLT_MAX);
   io.MouseDown[0] = down;
-  io.MouseWheel = Input::mouseScrollDelta().y;
+  io.MouseWheel = Input::mouseScrollDelta().y + PointerCapture::Scroll().y;
   State& s = st;
   if (!s.typed.empty()) io.AddInputCharactersUTF8(s.typed.c_str());
   s.typed.clear();
@@ -185,10 +192,20 @@ void RunPass() {
   ImGui::Render();
 }
 
+// Whether a screen point lies on a window of the last pass. Asked when a press lands, before
+// this frame's pass, so a first touch is judged where the windows stand (the library's own
+// wants-the-mouse flag follows the pointer a frame late and would let that touch through).
+bool OnWindow(Vec2 point) {
+  for (const ImmediateGui::Control& c : S().controls)
+    if (c.kind == "window" && c.screen.Contains(point)) return true;
+  return false;
+}
+
 void Install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  PointerCapture::SetTest(OnWindow);
   Runtime::Get().AddSystem(Phase::Draw, [] { RunPass(); });
   Runtime::Get().AddResetHook([] {
     State& s = S();

@@ -1,18 +1,45 @@
 #include "engine/input/input_driver.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
+#include "engine/input/pointer_capture.h"
 
 namespace engine {
 
+using input_detail::CapturedPress;
 using input_detail::EventKind;
 using input_detail::FedEvent;
 
 namespace {
+
+std::function<bool(Vec2)>& CaptureTest() {
+  static std::function<bool(Vec2)> test;
+  return test;
+}
+
+bool Captures(Vec2 point) {
+  const auto& test = CaptureTest();
+  return test && test(point);
+}
+
+CapturedPress* FindCaptured(bool mouse, int32_t id) {
+  for (auto& c : input_detail::Get().captured)
+    if (c.mouse == mouse && c.id == id && c.held) return &c;
+  return nullptr;
+}
+
+// While the overlay holds the primary pointer (finger 0 or a mouse button), mouse movement is
+// its drag, not the game's.
+CapturedPress* CapturedPrimary() {
+  for (auto& c : input_detail::Get().captured)
+    if (c.held && (c.mouse || c.id == 0)) return &c;
+  return nullptr;
+}
 
 void Feed(EventKind kind, int32_t id, Vec2 p) {
   Input::Install();
@@ -63,7 +90,15 @@ bool Apply(const FedEvent& e, std::set<int64_t>& changed) {
   if (changed.count(key)) return false;
   switch (e.kind) {
     case EventKind::Press: {
-      if (FindTouch(e.id)) return true;  // already down: ignore the second press
+      // Already down: ignore the second press.
+      if (FindTouch(e.id) || FindCaptured(false, e.id)) return true;
+      if (e.id == 0) s.pointerPoint = e.point;
+      if (Captures(e.point)) {
+        s.captured.push_back(CapturedPress{.mouse = false, .id = e.id, .point = e.point});
+        changed.insert(key);
+        if (e.id == 0) changed.insert(SourceKey(FedEvent{EventKind::MouseDown, 0, {}}));
+        return true;
+      }
       Touch t;
       t.fingerId = e.id;
       t.position = e.point;
@@ -79,6 +114,11 @@ bool Apply(const FedEvent& e, std::set<int64_t>& changed) {
       return true;
     }
     case EventKind::Move: {
+      if (e.id == 0) s.pointerPoint = e.point;
+      if (CapturedPress* c = FindCaptured(false, e.id)) {
+        c->point = e.point;
+        return true;
+      }
       Touch* t = FindTouch(e.id);
       if (!t) return true;
       if (!(t->position == e.point)) {
@@ -91,6 +131,13 @@ bool Apply(const FedEvent& e, std::set<int64_t>& changed) {
     }
     case EventKind::Release:
     case EventKind::Cancel: {
+      if (CapturedPress* c = FindCaptured(false, e.id)) {
+        if (e.kind == EventKind::Release) c->point = e.point;
+        c->held = false;
+        changed.insert(key);
+        if (e.id == 0) changed.insert(SourceKey(FedEvent{EventKind::MouseDown, 0, {}}));
+        return true;
+      }
       Touch* t = FindTouch(e.id);
       if (!t) return true;
       if (e.kind == EventKind::Release && !(t->position == e.point)) {
@@ -110,8 +157,22 @@ bool Apply(const FedEvent& e, std::set<int64_t>& changed) {
     case EventKind::MouseUp: {
       if (e.id < 0 || e.id > 2) return true;
       s.mousePresent = true;
-      s.mousePos = e.point;
+      s.pointerPoint = e.point;
       bool down = e.kind == EventKind::MouseDown;
+      if (CapturedPress* c = FindCaptured(true, e.id)) {
+        if (!down) {
+          c->point = e.point;
+          c->held = false;
+          changed.insert(key);
+        }
+        return true;
+      }
+      if (down && !s.mouse[static_cast<size_t>(e.id)].held && Captures(e.point)) {
+        s.captured.push_back(CapturedPress{.mouse = true, .id = e.id, .point = e.point});
+        changed.insert(key);
+        return true;
+      }
+      s.mousePos = e.point;
       if (s.mouse[static_cast<size_t>(e.id)].held == down) return true;
       SetMouseButton(e.id, down);
       changed.insert(key);
@@ -119,11 +180,15 @@ bool Apply(const FedEvent& e, std::set<int64_t>& changed) {
     }
     case EventKind::MouseMove:
       s.mousePresent = true;
-      s.mousePos = e.point;
+      s.pointerPoint = e.point;
+      if (CapturedPress* c = CapturedPrimary())
+        c->point = e.point;
+      else
+        s.mousePos = e.point;
       return true;
     case EventKind::Scroll:
       s.mousePresent = true;
-      s.scroll += e.point;
+      (Captures(s.pointerPoint) ? s.capturedScroll : s.scroll) += e.point;
       return true;
     case EventKind::KeyDown:
     case EventKind::KeyUp: {
@@ -177,6 +242,10 @@ void InputDriver::AdvanceFrame() {
   for (auto& m : s.mouse) m.down = m.up = false;
   for (auto& [k, v] : s.keys) v.down = v.up = false;
   s.scroll = {};
+  s.captured.erase(std::remove_if(s.captured.begin(), s.captured.end(),
+                                  [](const CapturedPress& c) { return !c.held; }),
+                   s.captured.end());
+  s.capturedScroll = {};
 
   if (s.pending.empty()) return;  // nothing fed since the last frame
   std::set<int64_t> changed;
@@ -200,5 +269,18 @@ void InputDriver::Clear() {
 }
 
 size_t InputDriver::PendingCount() { return input_detail::Get().pending.size(); }
+
+void PointerCapture::SetTest(std::function<bool(Vec2)> captures) {
+  CaptureTest() = std::move(captures);
+}
+
+bool PointerCapture::Current(Pointer& out) {
+  const auto& captured = input_detail::Get().captured;
+  if (captured.empty()) return false;
+  out = Pointer{.position = captured.front().point, .held = captured.front().held};
+  return true;
+}
+
+Vec2 PointerCapture::Scroll() { return input_detail::Get().capturedScroll; }
 
 }  // namespace engine

@@ -215,6 +215,10 @@ void RectTransform::CopyPlacementFrom(const Transform& other) {
     anchorMax_ = r->anchorMax_;
     pivot_ = r->pivot_;
     sizeDelta_ = r->sizeDelta_;
+    // The local position was made against that parent rectangle: a copy placed elsewhere
+    // re-places its children from it.
+    lastParent_ = r->lastParent_;
+    placed_ = r->placed_;
   }
 }
 

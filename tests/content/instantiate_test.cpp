@@ -1,13 +1,19 @@
 // Copies of live objects: the tree, its active flags and placement, the components' listed
-// fields, references moved over to the copied tree.
+// fields, references moved over to the copied tree; interface objects with their rectangles,
+// texts and the layout they sit in.
 
 #include "engine/core/instantiate.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/content/object_template.h"
+#include "engine/content/register_ui.h"
+#include "engine/content/text_registration.h"
 #include "engine/content/world_registration.h"
 #include "engine/core/transform.h"
+#include "engine/ui/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/world/sprite_renderer.h"
 #include "tests/support/runtime_fixture.h"
 
@@ -118,6 +124,99 @@ TEST_F(InstantiateTest, WorldPlacementCanStayAndUncopyableComponentsAreLeftOut) 
   EXPECT_EQ(copy->GetComponent<Unregistered>(), nullptr);
   EXPECT_NE(copy->GetComponent<SpriteRenderer>(), nullptr);
   EXPECT_TRUE(console->ContainsSubstring("Unregistered cannot be copied"));
+}
+
+// A row of an interface list: stretched across the top of its parent, with a title inside.
+class InterfaceCopyTest : public InstantiateTest {
+ protected:
+  void SetUp() override {
+    InstantiateTest::SetUp();
+    RegisterUiComponents();
+    RegisterTextComponents();
+  }
+  static RectTransform* RectOf(GameObject* g) {
+    return dynamic_cast<RectTransform*>(g->transform());
+  }
+  static GameObject* Panel(const char* name, Vec2 size) {
+    GameObject* g = GameObject::Create(name);
+    g->AddComponent<RectTransform>()->SetSizeDelta(size);
+    return g;
+  }
+  static GameObject* Row(GameObject* parent) {
+    GameObject* row = GameObject::Create("row", parent);
+    auto* r = row->AddComponent<RectTransform>();
+    r->SetAnchorMin({0, 1});
+    r->SetAnchorMax({1, 1});
+    r->SetPivot({0.5f, 1});
+    r->SetSizeDelta({-20, 50});
+    r->SetAnchoredPosition({0, -10});
+    GameObject* title = GameObject::Create("title", row);
+    auto* t = title->AddComponent<RectTransform>();
+    t->SetAnchorMin({0, 0.5f});
+    t->SetAnchorMax({0, 0.5f});
+    t->SetPivot({0, 0.5f});
+    t->SetSizeDelta({120, 40});
+    t->SetAnchoredPosition({15, 0});
+    auto* text = title->AddComponent<Text>();
+    text->SetText("Level 3");
+    text->SetFontSize(30);
+    return row;
+  }
+};
+
+TEST_F(InterfaceCopyTest, ACopyKeepsItsRectTransformAndItsText) {
+  GameObject* list = Panel("list", {400, 300});
+  GameObject* row = Row(list);
+  GameObject* copy = Cloning::Instantiate(*row, list, false);
+  ASSERT_NE(copy, nullptr);
+  RectTransform* r = RectOf(copy);
+  ASSERT_NE(r, nullptr) << "the copy lost its rect transform";
+  EXPECT_EQ(r->anchorMin(), (Vec2{0, 1}));
+  EXPECT_EQ(r->anchorMax(), (Vec2{1, 1}));
+  EXPECT_EQ(r->pivot(), (Vec2{0.5f, 1}));
+  EXPECT_EQ(r->sizeDelta(), (Vec2{-20, 50}));
+  EXPECT_EQ(r->anchoredPosition(), (Vec2{0, -10}));
+  EXPECT_EQ(r->rect(), RectOf(row)->rect());
+  EXPECT_EQ(r->WorldRect(), RectOf(row)->WorldRect());
+  GameObject* title = copy->transform()->Find("title")->gameObject();
+  ASSERT_NE(RectOf(title), nullptr);
+  EXPECT_EQ(RectOf(title)->WorldRect(),
+            RectOf(row->transform()->Find("title")->gameObject())->WorldRect());
+  auto* text = title->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text(), "Level 3");
+  EXPECT_EQ(text->fontSize(), 30);
+  EXPECT_FALSE(console->ContainsSubstring("cannot be copied"));
+}
+
+TEST_F(InterfaceCopyTest, ACopyUnderAWiderParentStretchesAndItsChildrenFollow) {
+  GameObject* list = Panel("list", {400, 300});
+  GameObject* wide = Panel("wide", {800, 300});
+  GameObject* row = Row(list);
+  GameObject* copy = Cloning::Instantiate(*row, wide, false);
+  RectTransform* r = RectOf(copy);
+  ASSERT_NE(r, nullptr);
+  EXPECT_FLOAT_EQ(r->rect().width, 780);  // the new parent's width less 20
+  EXPECT_FLOAT_EQ(r->rect().height, 50);
+  // The title keeps its place from the row's left edge.
+  RectTransform* title = RectOf(copy->transform()->Find("title")->gameObject());
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->anchoredPosition(), (Vec2{15, 0}));
+  EXPECT_FLOAT_EQ(title->WorldRect().xMin(), r->WorldRect().xMin() + 15);
+}
+
+TEST_F(InterfaceCopyTest, ACopyInALayoutGroupIsLaidOutAfterTheOriginal) {
+  GameObject* list = Panel("list", {400, 300});
+  auto* column = list->AddComponent<VerticalLayoutGroup>();
+  column->spacing = 10;
+  column->childControlHeight = column->childForceExpandHeight = false;
+  GameObject* row = Row(list);
+  Frames(1);
+  GameObject* copy = Cloning::Instantiate(*row, list, false);
+  ASSERT_NE(RectOf(copy), nullptr);
+  Frames(1);
+  EXPECT_FLOAT_EQ(RectOf(copy)->WorldRect().yMax(), RectOf(row)->WorldRect().yMin() - 10);
+  EXPECT_FLOAT_EQ(RectOf(copy)->rect().height, 50);
 }
 
 }  // namespace

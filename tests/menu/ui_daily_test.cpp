@@ -22,6 +22,7 @@
 #include "screens/ui_box.h"
 #include "tests/menu/daily_windows_fixture.h"
 #include "tests/support/killed_child.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -249,8 +250,7 @@ TEST_F(DailyPageTest, AVideoUnlocksTheDayItWasOfferedForAndStartsItsLevel) {
 TEST_F(DailyPageTest, ASkippedVideoLeavesTheDayLocked) {
   Start(kToday);
   OpenDailyPage();
-  host->SetAnswer("internalIsVideoAdsReady", 1);
-  host->AnswerOnCall("internalShowVideoAds", "VideoAdsSkipCallBack", "rewarded");
+  VideoWillFinish(*host, false);
   ScrollTo(600);
   DailyUIItem* cell = CellOf(At(2026, 12, 27));
   ASSERT_TRUE(cell);

@@ -422,5 +422,33 @@ TEST_F(CollectAlbumScenario, TappingTheToastPausesTheLevelUntilTheAlbumCloses) {
   EXPECT_TRUE(screen->CanClickBtn());  // the level goes on
 }
 
+TEST_F(CollectAlbumScenario, ARatingAskedWhileTheToastShowsWaitsUntilTheToastHasGone) {
+  Start();
+  Collect("4009");
+  director->StartLevel(DataManager::GetLevelDataByID(1), false);
+  ASSERT_TRUE(Pump([&] { return Playing(); }));
+  Frames(60);
+  game::UICollectTips::OnLevelFind("4001");  // the first box is reached
+  ASSERT_NE(manager->CachedPanel<game::UICollectTips>("CollectTipsPanel"), nullptr);
+  Frames(10);
+  // The finds count toward the rating request too: it comes due now.
+  game::UIRate* rate = manager->ui_rate();
+  ASSERT_NE(rate, nullptr);
+  rate->ShowUI(nullptr);
+  Frames(30);
+  EXPECT_FALSE(rate->isShow);
+  EXPECT_FALSE(rate->gameObject()->activeInHierarchy());
+  Shot("collect_toast_rating_waits");
+  ASSERT_TRUE(Pump([&] { return !manager->CachedPanel<game::UICollectTips>("CollectTipsPanel"); },
+                   300));
+  ASSERT_TRUE(Pump([&] { return rate->isShow; }, 60));
+  Frames(30);
+  EXPECT_TRUE(rate->gameObject()->activeInHierarchy());
+  Shot("rating_after_toast");
+  ASSERT_TRUE(ui.TapObject(rate->NoBtn->gameObject()));
+  Frames(30);
+  EXPECT_FALSE(rate->isShow);
+}
+
 }  // namespace
 }  // namespace testing_support

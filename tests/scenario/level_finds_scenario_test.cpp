@@ -28,6 +28,7 @@
 #include "screens/ui_game_play.h"
 #include "screens/ui_life_out.h"
 #include "tests/support/game_scene_scenario.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -367,9 +368,8 @@ TEST_F(LevelFindsScenario, AQuietHalfMinuteBringsTheTipAndTheVideoOfferOfTwoMagn
   // Taken: the video plays, and when it ends two magnifiers fly in.
   ASSERT_TRUE(TapButton(offer->curBtn.Get()));
   EXPECT_FALSE(screen->IsCalUsedTime);
-  Frames(70);
-  host->Send("VideoAdsClosedCallBack", "rewarded");
-  Frames(90);
+  AnswerVideo(*host, true);
+  Frames(88);
   EXPECT_EQ(UserInfor::Magnifier(), 2);
   EXPECT_EQ(screen->MagnifierText->text(), "2");
   EXPECT_TRUE(screen->IsCalUsedTime);

@@ -21,6 +21,7 @@
 #include "screens/ui_premium_buy.h"
 #include "screens/ui_store.h"
 #include "tests/support/game_scene_scenario.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -42,9 +43,8 @@ class ShopPremiumScenario : public GameSceneScenario {
     return p && p->gameObject()->activeInHierarchy() ? p : nullptr;
   }
   void WatchVideo() {
-    Frames(70);  // the ad overlay asks the phone after a second
-    host->Send("VideoAdsClosedCallBack", "rewarded");
-    Frames(60);  // the coins fly to the counter
+    AnswerVideo(*host, true);
+    Frames(58);  // the coins fly to the counter
   }
   static bool Shown(const engine::Ref<engine::CanvasGroup>& g) { return g && g->alpha > 0.5f; }
 };

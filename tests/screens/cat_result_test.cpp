@@ -23,6 +23,7 @@
 #include "screens/ui_cat_box.h"
 #include "screens/ui_cat_result.h"
 #include "tests/support/game_scene_fixture.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -102,8 +103,7 @@ TEST_F(CatResultTest, AWinThatCompletesACatAndABoxPaysAtOnceThenShowsCardBarAndB
   EXPECT_TRUE(Shown(box->ClaimTextGroup));
   Shot("cat_box_offer");
 
-  host->SetAnswer("internalIsVideoAdsReady", 1);
-  host->AnswerOnCall("internalShowVideoAds", "VideoAdsClosedCallBack", "rewarded");
+  VideoWillFinish(*host, true);
   ASSERT_TRUE(Tap(box->VideoBtn.Get()));
   ASSERT_TRUE(Pump([&] { return box->PaidExtra(); }, 200));
   EXPECT_EQ(UserInfor::Coin(), 110);  // the box once more
@@ -265,7 +265,7 @@ TEST_F(CatResultTest, TheCatBoxPaysItsVideoExtraOnce) {
   // the answer that comes after pays nothing.
   open({{"2002", 1}});
   EXPECT_EQ(box->DoubleNum, 2);
-  host->AnswerOnCall("internalShowVideoAds", "VideoAdsSkipCallBack", "rewarded");
+  VideoWillFinish(*host, false);
   ASSERT_TRUE(Tap(box->VideoBtn.Get()));
   Seconds(1.5f);  // the phone's answer
   EXPECT_TRUE(box->isCanClick);

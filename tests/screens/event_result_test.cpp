@@ -19,6 +19,7 @@
 #include "screens/ui_event_result.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/killed_child.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -70,14 +71,9 @@ class EventResultTest : public GameSceneTest {
   void ToClaim() {
     ASSERT_TRUE(Pump([&] { return Shown(result->ContinueTextBtnGroup); }, 600));
   }
-  void VideoWillFinish(bool finished) {
-    host->SetAnswer("internalIsVideoAdsReady", 1);
-    host->AnswerOnCall("internalShowVideoAds",
-                       finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-  }
+  void VideoWillFinish(bool finished) { testing_support::VideoWillFinish(*host, finished); }
   bool Logged(const std::string& text) const {
-    for (const std::string& line : host->CallLines())
-      if (line.find(text) != std::string::npos) return true;
+    if (CalledWith(*host, text)) return true;
     for (auto& [channel, line] : console->Lines())
       if (line.find(text) != std::string::npos) return true;
     return false;

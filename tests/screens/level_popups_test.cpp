@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,8 +31,8 @@
 #include "screens/ui_match_pop.h"
 #include "screens/ui_time_out.h"
 #include "tests/support/game_scene_boot.h"
-#include "tests/support/host_events.h"
 #include "tests/support/store_fixture.h"
+#include "tests/support/video_answers.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
@@ -88,17 +87,8 @@ class LevelPopupsTest : public WithStore<UiTest> {
     Frames(1);
     return tapped;
   }
-  // The ad overlay asks the host for the video after a second; then the host answers.
-  void Answer(bool finished) {
-    Frames(70);
-    host->Send(finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-    Frames(2);
-  }
-  bool Sent(const std::string& text) const {
-    auto events = AnalyticsEvents(*host);
-    return std::any_of(events.begin(), events.end(),
-                       [&](const std::string& e) { return e.find(text) != std::string::npos; });
-  }
+  void Answer(bool finished) { AnswerVideo(*host, finished); }
+  bool Sent(const std::string& text) const { return SentEvent(*host, text); }
   static bool Shown(const engine::Ref<engine::CanvasGroup>& g) { return g && g->alpha > 0.5f; }
 
   std::shared_ptr<engine::ScriptedHost> host;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -20,8 +19,8 @@
 #include "screens/ui_out_of_coin.h"
 #include "screens/ui_store.h"
 #include "tests/support/game_scene_boot.h"
-#include "tests/support/host_events.h"
 #include "tests/support/store_fixture.h"
+#include "tests/support/video_answers.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace testing_support {
@@ -58,17 +57,8 @@ class ShopTest : public WithStore<UiTest> {
     Frames(1);
     return tapped;
   }
-  // The ad overlay asks the host for the video after a second; then the host answers.
-  void Answer(bool finished) {
-    Frames(70);
-    host->Send(finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-    Frames(2);
-  }
-  bool Sent(const std::string& text) const {
-    auto events = AnalyticsEvents(*host);
-    return std::any_of(events.begin(), events.end(),
-                       [&](const std::string& e) { return e.find(text) != std::string::npos; });
-  }
+  void Answer(bool finished) { AnswerVideo(*host, finished); }
+  bool Sent(const std::string& text) const { return SentEvent(*host, text); }
   static bool Shown(const engine::Ref<engine::CanvasGroup>& g) { return g && g->alpha > 0.5f; }
   game::UIStore* OpenShop() {
     EXPECT_TRUE(Tap(menu->CoinBtn.Get()));  // the menu's coin counter

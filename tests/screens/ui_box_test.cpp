@@ -19,6 +19,7 @@
 #include "interface/panel_templates.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/killed_child.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -58,17 +59,8 @@ class BoxTest : public GameSceneTest {
   void ToOffer() {
     ASSERT_TRUE(Pump([&] { return Shown(box->ClaimBtnGroup) || Shown(box->VideoGroup); }, 300));
   }
-  // A rewarded video that the phone plays to its end (or skips).
-  void VideoWillFinish(bool finished) {
-    host->SetAnswer("internalIsVideoAdsReady", 1);
-    host->AnswerOnCall("internalShowVideoAds",
-                       finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-  }
-  bool Logged(const std::string& analytics) const {
-    for (const std::string& line : host->CallLines())
-      if (line.find(analytics) != std::string::npos) return true;
-    return false;
-  }
+  void VideoWillFinish(bool finished) { testing_support::VideoWillFinish(*host, finished); }
+  bool Logged(const std::string& analytics) const { return CalledWith(*host, analytics); }
   game::ItemUI* Cell(int i) const { return box->curRewardUI->ItemList[i].Get(); }
 
   UIBox* box = nullptr;

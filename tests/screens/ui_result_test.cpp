@@ -23,6 +23,7 @@
 #include "menu/daily_controller.h"
 #include "tests/support/game_scene_fixture.h"
 #include "tests/support/killed_child.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 namespace {
@@ -94,16 +95,8 @@ class ResultTest : public GameSceneTest {
     return a ? a->GetCurrentAnimatorStateInfo(0).name : "";
   }
   static float Y(const engine::Ref<engine::Transform>& t) { return t->localPosition().y; }
-  void VideoWillFinish(bool finished) {
-    host->SetAnswer("internalIsVideoAdsReady", 1);
-    host->AnswerOnCall("internalShowVideoAds",
-                       finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-  }
-  bool Logged(const std::string& what) const {
-    for (const std::string& line : host->CallLines())
-      if (line.find(what) != std::string::npos) return true;
-    return false;
-  }
+  void VideoWillFinish(bool finished) { testing_support::VideoWillFinish(*host, finished); }
+  bool Logged(const std::string& what) const { return CalledWith(*host, what); }
   // The coins of the slider reward have landed: the next step is offered.
   void ToNextStep(UIResult* r) {
     ASSERT_TRUE(Pump([&] { return r->CanClick && Usable(r->NextGroup); }, 400));
