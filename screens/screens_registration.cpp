@@ -20,6 +20,7 @@
 #include "screens/ui_game_play.h"
 #include "screens/ui_life_out.h"
 #include "screens/ui_match_pop.h"
+#include "screens/ui_missing.h"
 #include "screens/ui_mission.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_result.h"
@@ -100,6 +101,9 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<MissionItem>("MissionItem");
   ComponentRegistry::Register<MissionMenuItem>("MissionMenuItem");
   UIMission::InstallHooks();
+  // The missing-item quest's popup and its links to the level in play.
+  ComponentRegistry::Register<UIMissing>("UIMissing");
+  UIMissing::InstallHooks();
 }
 
 }  // namespace game
