@@ -19,6 +19,8 @@
 #include "foundation/user_infor.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/director_hooks.h"
+#include "gameplay/level_controller.h"
+#include "menu/ui_choice_game.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_missing.h"
 #include "tests/support/game_scene_scenario.h"
@@ -52,7 +54,21 @@ class MissingScenario : public GameSceneScenario {
   void Play(int32_t k) {
     auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(k));
     ASSERT_TRUE(level);
+    // The first three maps were played to their end before.
+    for (int32_t n = 1; n <= 3; ++n) {
+      game::SingleMapInfo info;
+      info.FindLevel = 1;
+      info.isUnlocked = true;
+      game::LevelController::Instance()->SaveMapInfo(
+          *game::DataManager::GetLevelDataByID(director->GetLevelID(n)), info);
+    }
+    DeclineEventInvitation();
     director->StartLevel(level, false);
+    // A played map opens the mode chooser: Find.
+    auto* chooser = manager->CachedPanel<game::UIChoiceGame>("ChoiceGamePanel");
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(Pump([&] { return chooser->CanClick; }, 120));
+    ASSERT_TRUE(ui.TapObject(chooser->FindGame->gameObject()));
     ASSERT_TRUE(Pump([&] { return Playing(); }));
     Frames(60);
     screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
@@ -192,7 +208,7 @@ TEST_F(MissingScenario, ThreeFindsLoseAnItemHereThePlayerSpotsItAndAVideoPaysOnc
   Frames(5);
   EXPECT_FALSE(screen->curPeoItem->IsShow);
   EXPECT_TRUE(screen->IsCalUsedTime);
-  EXPECT_FALSE(map->curMissingItem);
+  EXPECT_FALSE(map->curMissingItem->activeSelf());  // taken off the map
 }
 
 TEST_F(MissingScenario, GoTakesThePlayerToTheLevelThatHidesTheItemOnce) {
@@ -245,6 +261,7 @@ TEST_F(MissingScenario, AnAppKilledWithTheFoundViewOpenKeepsTheFindAndPaysOnlyAW
   Play(2);
   ASSERT_TRUE(Pump([&] { return static_cast<bool>(map->curMissingItem); }, 200));
   EXPECT_FALSE(PopupOpen());
+  UserInfor::SetCoin(10);
   const int64_t coins = UserInfor::Coin();
   TapTheLostItem();
   Frames(80);
