@@ -95,11 +95,8 @@ class MissingScenario : public GameSceneScenario {
     Frames(1);
     return tapped;
   }
-  // The ad overlay asks the host for the video after a second; then the host answers.
   void Answer(bool finished) {
-    Frames(70);
-    host->Send(finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-    Frames(2);
+    AnswerVideo(*host, finished, [this](int n) { Frames(n); });
   }
   int VideosAsked() const {
     int n = 0;

@@ -58,11 +58,8 @@ class ShopTest : public WithStore<UiTest> {
     Frames(1);
     return tapped;
   }
-  // The ad overlay asks the host for the video after a second; then the host answers.
   void Answer(bool finished) {
-    Frames(70);
-    host->Send(finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-    Frames(2);
+    AnswerVideo(*host, finished, [this](int n) { Frames(n); });
   }
   bool Sent(const std::string& text) const {
     auto events = AnalyticsEvents(*host);

@@ -21,4 +21,13 @@ inline std::vector<std::string> AnalyticsEvents(const engine::ScriptedHost& host
   return out;
 }
 
+// The rewarded video the game asked for: the ad overlay asks the host for it after a second,
+// then the host answers it watched (`finished`) or skipped. `frames(n)` steps n frames.
+template <class StepFrames>
+void AnswerVideo(engine::ScriptedHost& host, bool finished, StepFrames frames) {
+  frames(70);
+  host.Send(finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
+  frames(2);
+}
+
 }  // namespace testing_support
