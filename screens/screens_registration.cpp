@@ -23,6 +23,7 @@
 #include "screens/ui_limit_mission.h"
 #include "screens/ui_limit_mission_start_info.h"
 #include "screens/ui_match_pop.h"
+#include "screens/ui_missing.h"
 #include "screens/ui_mission.h"
 #include "screens/find_box_item.h"
 #include "screens/progress_box_info_item.h"
@@ -118,6 +119,9 @@ void RegisterScreensComponents() {
   ComponentRegistry::Register<UILimitMissionStartInfo>("UILimitMissionStartInfo");
   ComponentRegistry::Register<LimitMissionItem>("LimitMissionItem");
   UILimitMission::InstallHooks();
+  // The missing-item quest's popup and its links to the level in play.
+  ComponentRegistry::Register<UIMissing>("UIMissing");
+  UIMissing::InstallHooks();
 }
 
 }  // namespace game

@@ -178,8 +178,10 @@ class Planner {
       if (!RowLevel(*row, Themed("limitMissions", kind, "Limit" + kind), Flavour::Special))
         return false;
     }
+    // More names than a day's quests, so that a day never loses the same item twice.
     for (const auto& row : Rows<game::MissingData>(tables_, "MissingData"))
-      if (!Items(row->mFindItemsAsset, "", Flavour::Missing, NormalKinds(row->mFindItemsAsset, 3)))
+      if (!Items(row->mFindItemsAsset, "", Flavour::Missing,
+                 NormalKinds(row->mFindItemsAsset, static_cast<size_t>(row->mDayMax) + 3)))
         return false;
     // Layouts beyond the tables' (the loading benchmark's crowded map).
     const Json extra = world_.value("extraLayouts", Json::array());

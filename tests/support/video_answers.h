@@ -23,14 +23,18 @@ inline void VideoWillFinish(engine::ScriptedHost& host, bool finished) {
 }
 
 // The ad overlay asks the host for the video after a second; then the phone answers and the
-// answer lands.
-inline void AnswerVideo(engine::ScriptedHost& host, bool finished) {
-  auto frames = [](int n) {
-    for (int i = 0; i < n; ++i) engine::Runtime::Get().Step(1.0f / 60.0f);
-  };
+// answer lands. `frames(n)` steps n frames (by default the runtime alone).
+template <class StepFrames>
+void AnswerVideo(engine::ScriptedHost& host, bool finished, StepFrames frames) {
   frames(70);
   host.Send(VideoAnswer(finished), "rewarded");
   frames(2);
+}
+
+inline void AnswerVideo(engine::ScriptedHost& host, bool finished) {
+  AnswerVideo(host, finished, [](int n) {
+    for (int i = 0; i < n; ++i) engine::Runtime::Get().Step(1.0f / 60.0f);
+  });
 }
 
 // Whether an analytics event holding `text` went to the host.
