@@ -324,7 +324,9 @@ bool ImmediateGui::Button(const std::string& text, float width, float height) {
   ImVec4 color;
   const bool colored = ColorOf(text, color);
   if (colored) ImGui::PushStyleColor(ImGuiCol_Text, color);
-  const bool pressed = ImGui::Button((plain + "##" + std::to_string(S().controls.size())).c_str(),
+  // The id is the control's place alone ("###"): a caption that changes while the finger is
+  // down (a frame rate, a clock) would otherwise be a new button and the click would be lost.
+  const bool pressed = ImGui::Button((plain + "###" + std::to_string(S().controls.size())).c_str(),
                                      ImVec2(Scaled(width), Scaled(height)));
   if (colored) ImGui::PopStyleColor();
   Record("button", plain);

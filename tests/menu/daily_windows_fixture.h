@@ -17,6 +17,7 @@
 #include "menu/ui_daily.h"
 #include "menu/ui_daily_bonus.h"
 #include "tests/support/game_scene_scenario.h"
+#include "tests/support/level_play.h"
 
 namespace testing_support {
 
@@ -81,13 +82,7 @@ class DailyWindowsTest : public GameSceneScenario {
   void SetInt(const std::string& key, int32_t v) { prefs().SetValueInt(key, v, true); }
   // A design table read in place of the demo's (the rest stay), before the game starts.
   static void UseTable(const std::string& table, std::string csv) {
-    game::DataReader::SetBundleTableLoader(
-        [table, csv](const std::string& name) -> std::optional<std::string> {
-          if (name != table) return std::nullopt;
-          return csv;
-        });
-    game::DataManager::ClearAllData();
-    game::DataManager::InitData(nullptr);
+    UseDesignTable(table, std::move(csv));
   }
 
   game::DailyController* daily = nullptr;

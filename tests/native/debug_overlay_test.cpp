@@ -25,7 +25,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/level_controller.h"
 #include "screens/debug_cheats.h"
-#include "tests/support/game_scene_scenario.h"
+#include "tests/native/debug_overlay_fixture.h"
 
 namespace testing_support {
 namespace {
@@ -33,67 +33,6 @@ namespace {
 using engine::ImmediateGui;
 using game::DebuggerComponent;
 using game::UserInfor;
-
-class DebugOverlayTest : public GameSceneScenario {
- protected:
-  // The game scene of a local-test build, the overlay at a scale that fits the screen.
-  void BootOverlay(float scale = 0.8f) {
-    prefs().SetValueFloat("Debugger.Window.Scale", scale, false);
-    prefs().SetValueFloat("Debugger.Window.Width", 600, false);
-    prefs().SetValueFloat("Debugger.Window.Height", 1150, false);  // every cheat row in view
-    game::GameSettingData::IsLocalTest = true;
-    game::InstallDebugCheats();
-    Returning(3);
-    Boot();
-    game::Platform* platform = game::Platform::Instance();
-    ASSERT_NE(platform, nullptr);
-    overlay = platform->GetComponent<DebuggerComponent>();
-    ASSERT_NE(overlay, nullptr);
-    Frames(3);
-  }
-  void TearDown() override {
-    game::GameSettingData::IsLocalTest = false;
-    GameSceneScenario::TearDown();
-  }
-  bool Drawn(const std::string& kind, const std::string& text) {
-    ImmediateGui::Control c;
-    return ImmediateGui::Find(kind, text, c);
-  }
-  void TapBox(const ImmediateGui::Control& c) {
-    ui.Tap({c.screen.x + c.screen.width / 2, c.screen.y + c.screen.height / 2});
-    Frames(2);
-  }
-  bool Tap(const std::string& kind, const std::string& text) {
-    ImmediateGui::Control c;
-    if (!ImmediateGui::Find(kind, text, c)) return false;
-    TapBox(c);
-    return true;
-  }
-  // The button of the cheat row that starts with `label`, after typing `input` in its field.
-  bool SetCheat(const std::string& label, const std::string& input) {
-    ImmediateGui::Control field, button;
-    if (!ImmediateGui::FindAfter(label, "field", field)) return false;
-    TapBox(field);
-    for (int i = 0; i < 12; ++i) ImmediateGui::TypeBackspace();
-    Frames(26);
-    ImmediateGui::TypeText(input);
-    Frames(2);
-    if (!ImmediateGui::FindAfter(label, "button", button)) return false;
-    TapBox(button);
-    return true;
-  }
-  void OpenPage(const std::string& tab) {
-    if (!overlay->ShowFullWindow()) ASSERT_TRUE(Tap("button", IconCaption()));
-    ASSERT_TRUE(Tap("tab", tab)) << tab;
-  }
-  static std::string IconCaption() {
-    for (const auto& c : ImmediateGui::Controls())
-      if (c.kind == "button" && c.text.rfind("FPS: ", 0) == 0) return c.text;
-    return "";
-  }
-
-  DebuggerComponent* overlay = nullptr;
-};
 
 TEST_F(DebugOverlayTest, TheIconOpensTheWindowWhoseCloseTabGoesBackToIt) {
   engine::DeviceInfo::Current().deviceUniqueId = "uid-7f3a-secret";

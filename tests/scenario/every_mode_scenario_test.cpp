@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/data/clock.h"
+#include "engine/world/material.h"
 #include "foundation/data_manager.h"
 #include "foundation/user_infor.h"
 #include "gameplay/director_hooks.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/item.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
 #include "interface/ui_rate.h"
@@ -36,6 +38,16 @@ class EveryModeScenario : public GameSceneScenario {
     if (IsSkipped()) return;
     game::DirectorHooks::DailyBonusShowUI = [](std::function<void()> closed) { closed(); };
     host->SetAnswer("internalShowInterstitialAdsReady", 0);
+  }
+  // Whether any picture of the map item is drawn with a gray material.
+  static bool DrawnGray(engine::GameObject* g) {
+    auto* item = g ? g->GetComponent<game::Item>() : nullptr;
+    if (!item) return false;
+    for (const auto& r : item->Renders())
+      if (r && r->sharedMaterial() &&
+          r->sharedMaterial()->name.ends_with(engine::Material::kGraySuffix))
+        return true;
+    return false;
   }
   void Home() {
     Returning(3);
@@ -160,8 +172,27 @@ TEST_F(EveryModeScenario, AGrayCalendarDayLightsUpAsItIsPlayedToItsResult) {
   director->BeforeDailyStart(gray, day, true);
   PressStart<game::UIStartGrayInfo>("StartGrayMapInfoPanel");
   ASSERT_EQ(director->curGameType, GameType::Daily);
+  // Every item is drawn gray; a find turns it to colour where it stands, the rest stay gray.
+  std::vector<engine::Ref<engine::GameObject>> items(map->AllItems.begin(), map->AllItems.end());
+  ASSERT_FALSE(items.empty());
+  for (const auto& g : items) EXPECT_TRUE(DrawnGray(g.Get())) << g->name();
+  engine::GameObject* first = nullptr;
+  for (const auto& g : items)
+    if (!first && map->IsInUnlockMap(g->transform()->position())) first = g.Get();
+  ASSERT_NE(first, nullptr);
+  TapItem(first);
+  EXPECT_EQ(map->AllFindCount, 1);
+  EXPECT_TRUE(first->activeInHierarchy());
+  EXPECT_FALSE(DrawnGray(first));
+  int stillGray = 0;
+  for (const auto& g : items) stillGray += DrawnGray(g.Get());
+  EXPECT_EQ(stillGray, static_cast<int>(items.size()) - 1);
   TapEveryItem();
   EXPECT_EQ(map->AllFindCount, map->AllCount);
+  for (const auto& g : items) {
+    EXPECT_TRUE(g && g->activeInHierarchy());
+    EXPECT_FALSE(g && DrawnGray(g.Get())) << (g ? g->name() : "");
+  }
   UIResult* r = WaitForResult();
   ASSERT_TRUE(r);
   EXPECT_EQ(r->curGameType, GameType::Daily);

@@ -29,6 +29,7 @@
 #include "screens/ui_life_out.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/video_answers.h"
+#include "tests/support/level_play.h"
 
 namespace testing_support {
 namespace {
@@ -92,21 +93,7 @@ class LevelFindsScenario : public GameSceneScenario {
       if (f && f->IsFlying()) return true;
     return false;
   }
-  // A screen point over the map, away from every item and every button.
-  engine::Vec2 EmptyPoint() const {
-    game::CameraController* camera = game::CameraController::Instance();
-    std::vector<engine::Vec2> items;
-    for (const auto& ref : map->AllItems)
-      if (ref) items.push_back(camera->GetMapWorldToScreenPoint(ref->transform()->position()));
-    for (float y = kSceneH * 0.45f; y < kSceneH * 0.7f; y += 12)
-      for (float x = kSceneW * 0.2f; x < kSceneW * 0.8f; x += 12) {
-        bool clear = true;
-        for (engine::Vec2 p : items) clear = clear && std::hypot(p.x - x, p.y - y) > 60;
-        if (clear) return {x, y};
-      }
-    ADD_FAILURE() << "no empty point on the map";
-    return {kSceneW * 0.5f, kSceneH * 0.6f};
-  }
+  engine::Vec2 EmptyPoint() const { return EmptyMapPoint(); }
   void TapPoint(engine::Vec2 at) {
     engine::InputDriver::Press(at);
     Frames(2);
