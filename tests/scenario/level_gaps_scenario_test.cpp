@@ -26,6 +26,8 @@
 #include "screens/ui_cat_result.h"
 #include "screens/ui_find_coin.h"
 #include "screens/ui_game_play.h"
+#include "screens/ui_missing.h"
+#include "screens/ui_tutorial.h"
 #include "tests/support/level_play.h"
 
 namespace testing_support {
@@ -159,6 +161,13 @@ TEST_F(LevelGapsScenario, ALooseCoinIsPaidAtTheTapAndCountsForTheMissionWhenItLa
         next = ref.Get();
     if (!next) break;
     TapItem(next);
+    // Every third find loses an item of the lost-and-found quest; not now.
+    game::UIMissing* quest = manager->CachedPanel<game::UIMissing>("MissingPanel");
+    if (quest && quest->isShow) {
+      Frames(30);
+      ASSERT_TRUE(ui.TapObject(quest->NotNowBtn->gameObject()));
+      Frames(40);
+    }
   }
   coins = OpenSingleCoins();
   ASSERT_FALSE(coins.empty());
@@ -229,13 +238,11 @@ class OfferScenario : public LevelGapsScenario, public ::testing::WithParamInter
 TEST_P(OfferScenario, TheOfferOfFreeMagnifiersComesOnlyWhenItMay) {
   const QuietCase& c = GetParam();
   host->SetAnswer("internalIsVideoAdsReady", c.videoReady ? 1 : 0);
-  int tutorials = 0;
   Returning(2);
   if (c.level == QuietCase::FirstFindInTutorial) {
-    // A new player's first level, with a tutorial overlay that starts.
+    // A new player's first level, whose lesson starts.
     UserInfor::SetLevel(1);
     prefs().SetValueBool(game::PrefsConstantVar::Tutorial, true, true);
-    game::UIGamePlay::Parts->ShowToturial = [&] { ++tutorials; };
   }
   Boot();
   UserInfor::SetMagnifier(0);
@@ -262,7 +269,7 @@ TEST_P(OfferScenario, TheOfferOfFreeMagnifiersComesOnlyWhenItMay) {
     ASSERT_NE(screen, nullptr);
   }
   if (c.level == QuietCase::FirstFindInTutorial) {
-    EXPECT_EQ(tutorials, 1);
+    EXPECT_TRUE(game::UITutorial::IsInToturial());
     EXPECT_TRUE(screen->isInTutorial);
   }
   ASSERT_NE(screen->curToolVideoItem, nullptr);

@@ -22,6 +22,7 @@
 #include "screens/ui_limit_mission_start_info.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/host_events.h"
+#include "tests/support/video_answers.h"
 
 namespace testing_support {
 
@@ -89,11 +90,8 @@ class LimitMissionFixture : public GameSceneScenario {
     ASSERT_TRUE(Pump([&] { return Popup() && Popup()->isShow && Popup()->IsFinish; }, 60));
     Frames(90);
   }
-  // The ad overlay asks the host for the video after a second; then the host answers.
   void Answer(bool finished) {
-    Frames(70);
-    host->Send(finished ? "VideoAdsClosedCallBack" : "VideoAdsSkipCallBack", "rewarded");
-    Frames(2);
+    AnswerVideo(*host, finished, [this](int n) { Frames(n); });
   }
   bool BackInFindLevel() {
     return Playing() && director->curGameType == game::GameType::Find && !Popup()->isShow;
