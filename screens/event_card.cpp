@@ -50,24 +50,6 @@ void EventCard::LeaveDirector() {
   DirectorHooks::EventPopShowUI = nullptr;
 }
 
-TipsInfoPopup* EventCard::PrepareBoxTips(UIRewardTipsPop*& pop, engine::Transform* parent,
-                                         bool same) {
-  if (!pop) {
-    pop = UIRewardTipsPop::GetShowRewardTipTop(parent);
-    if (!pop || !pop->tipsInfoPopUp) return nullptr;
-    pop->tipsInfoPopUp->InitHide();
-  }
-  TipsInfoPopup* bubble = pop->tipsInfoPopUp.Get();
-  if (!bubble) return nullptr;
-  if (!same) {
-    bubble->InitHide();
-  } else if (bubble->IsShowTips) {
-    bubble->CloseTips();
-    return nullptr;
-  }
-  return bubble;
-}
-
 int32_t EventCard::FillBoxTips(UIRewardTipsPop& pop, EventData& e, int32_t boxindex) {
   auto box = DataManager::GetEventBoxDataById(e.GetRewardID(boxindex));
   if (!box) {

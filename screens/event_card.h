@@ -52,7 +52,6 @@ class EventCard : public engine::Component {
   // The box bubble both pages toggle: made under `parent` on first use; a tap on the box it
   // shows (`same`) closes it, another box moves it. The bubble to fill and open, or none when
   // this tap only closed it (or it cannot be made).
-  static TipsInfoPopup* PrepareBoxTips(UIRewardTipsPop*& pop, engine::Transform* parent, bool same);
   // Fills it with the rewards of box i; their count, or -1 (logged) without such a box.
   static int32_t FillBoxTips(UIRewardTipsPop& pop, EventData& e, int32_t boxindex);
 

@@ -46,7 +46,8 @@ void EventUIItem::OnClickBox(int32_t boxindex) {
   if (!curData || boxindex < 0 || boxindex >= static_cast<int32_t>(BoxBtns.size())) return;
   if (IsBoxClaimed(boxindex)) return;
   ButtonSound();
-  TipsInfoPopup* bubble = PrepareBoxTips(uiRewardTipsPop, transform(), boxindex == curTipShowIndex);
+  TipsInfoPopup* bubble =
+      UIRewardTipsPop::ToggleForBox(uiRewardTipsPop, transform(), boxindex == curTipShowIndex);
   if (!bubble) return;
   curTipShowIndex = boxindex;
   const int32_t count = FillBoxTips(*uiRewardTipsPop, *curData, boxindex);

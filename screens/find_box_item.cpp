@@ -12,6 +12,7 @@
 #include "gameplay/camera_controller.h"
 #include "interface/ui_manager.h"
 #include "screens/level_popups.h"
+#include "screens/side_widget.h"
 #include "screens/ui_game_play.h"
 #include "screens/ui_progress_box.h"
 
@@ -166,15 +167,7 @@ void FindBoxItem::ShowBoxItem(bool isAnimaShow) {
     Tools::SetGroupState(boxsGroup[i].Get(),
                          curBoxData && static_cast<int32_t>(i) + 1 == curBoxData->mBox);
   UpdateSlider();
-  if (AnimaRoot) {
-    engine::Tweens::Kill(AnimaRoot.Get());
-    if (isAnimaShow) {
-      AnimaRoot->SetLocalPosition({250, 0, 0});
-      engine::Tweens::LocalMoveX(AnimaRoot.Get(), 0, 0.8f).SetEase(engine::Ease::OutBack);
-    } else {
-      AnimaRoot->SetLocalPosition({0, 0, 0});
-    }
-  }
+  SlideInSideWidget(AnimaRoot.Get(), isAnimaShow);
   StopRoutines();
   remainingtime = GetRemainingTime();
   if (remainingtime > engine::TimeSpan::Zero()) {

@@ -5,6 +5,7 @@
 #include "features/missing_controller.h"
 #include "foundation/str_dictionary.h"
 #include "foundation/tools.h"
+#include "screens/side_widget.h"
 
 namespace game {
 
@@ -29,14 +30,7 @@ void FindPeoItem::ShowPeoItem(bool isAnimaShow) {
   }
   Tools::SetGroupState(curGroup.Get(), true);
   if (curLayoutEle) curLayoutEle->SetIgnoreLayout(false);
-  if (!AnimaRoot) return;
-  engine::Tweens::Kill(AnimaRoot.Get());
-  if (isAnimaShow) {
-    AnimaRoot->SetLocalPosition({250, 0, 0});
-    engine::Tweens::LocalMoveX(AnimaRoot.Get(), 0, 0.8f).SetEase(engine::Ease::OutBack);
-  } else {
-    AnimaRoot->SetLocalPosition({0, 0, 0});
-  }
+  SlideInSideWidget(AnimaRoot.Get(), isAnimaShow);
 }
 
 void FindPeoItem::HidePeoItem() {

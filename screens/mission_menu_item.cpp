@@ -6,6 +6,7 @@
 #include "foundation/quality_manager.h"
 #include "foundation/tools.h"
 #include "screens/level_popups.h"
+#include "screens/side_widget.h"
 #include "screens/ui_game_play.h"
 
 namespace game {
@@ -26,15 +27,7 @@ void MissionMenuItem::ShowItem(bool isAnimaShow) {
   IsShow = true;
   Tools::SetGroupState(curGroup.Get(), true);
   if (curLayoutEle) curLayoutEle->SetIgnoreLayout(false);
-  if (AnimaRoot) {
-    engine::Tweens::Kill(AnimaRoot.Get());
-    if (isAnimaShow) {
-      AnimaRoot->SetLocalPosition({250, 0, 0});
-      engine::Tweens::LocalMoveX(AnimaRoot.Get(), 0, 0.8f).SetEase(engine::Ease::OutBack);
-    } else {
-      AnimaRoot->SetLocalPosition({0, 0, 0});
-    }
-  }
+  SlideInSideWidget(AnimaRoot.Get(), isAnimaShow);
   UpdateTips(false, false);
   if (CompleteEffect) CompleteEffect->Stop();
 }

@@ -126,8 +126,8 @@ void UIEventNew::OnClickBox(std::shared_ptr<EventData> curData, engine::Transfor
                             int32_t boxindex) {
   if (!curData || !boxtra) return;
   const bool same = boxindex == curTipShowIndex && curData->ID == curTipID;
-  TipsInfoPopup* bubble =
-      EventCard::PrepareBoxTips(uiRewardTipsPop, TipsPoint ? TipsPoint.Get() : transform(), same);
+  TipsInfoPopup* bubble = UIRewardTipsPop::ToggleForBox(
+      uiRewardTipsPop, TipsPoint ? TipsPoint.Get() : transform(), same);
   if (!bubble) return;
   curTipShowIndex = boxindex;
   curTipID = curData->ID;

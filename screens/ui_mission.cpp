@@ -144,19 +144,9 @@ engine::Routine UIMission::updateTimer() {
 
 void UIMission::OnClickBox(engine::Transform* boxtra, MissionData& bonusData) {
   ButtonSound();
-  if (!uiRewardTipsPop) {
-    uiRewardTipsPop = UIRewardTipsPop::GetShowRewardTipTop(transform());
-    if (!uiRewardTipsPop || !uiRewardTipsPop->tipsInfoPopUp) return;
-    uiRewardTipsPop->tipsInfoPopUp->InitHide();
-  }
-  TipsInfoPopup* bubble = uiRewardTipsPop->tipsInfoPopUp.Get();
+  TipsInfoPopup* bubble =
+      UIRewardTipsPop::ToggleForBox(uiRewardTipsPop, transform(), bonusData.ID == curTipsShowID);
   if (!bubble) return;
-  if (bonusData.ID != curTipsShowID) {
-    bubble->InitHide();
-  } else if (bubble->IsShowTips) {
-    bubble->CloseTips();  // the same box again closes it
-    return;
-  }
   curTipsShowID = bonusData.ID;
   const std::vector<RewardItem> rewards = bonusData.GetRewards();
   uiRewardTipsPop->ShowTips(rewards, true, "");

@@ -251,21 +251,10 @@ engine::Routine UIProgressBox::NextBox(engine::Ref<ProgressBoxInfoItem> curitem)
 void UIProgressBox::OnClickBox(engine::Transform* boxtra, FindBoxData& bonusData) {
   if (!isCanClick) return;
   ButtonSound();
-  if (!uiRewardTipsPop) {
-    uiRewardTipsPop =
-        UIRewardTipsPop::GetShowRewardTipTop(ContentRect ? ContentRect.Get() : transform());
-    if (!uiRewardTipsPop || !uiRewardTipsPop->tipsInfoPopUp) return;
-    uiRewardTipsPop->tipsInfoPopUp->InitHide();
-  }
-  TipsInfoPopup* bubble = uiRewardTipsPop->tipsInfoPopUp.Get();
-  if (!bubble) return;
-  if (bonusData.ID != curTipsShowID) {
-    bubble->InitHide();
-  } else if (bubble->IsShowTips) {
-    bubble->CloseTips();  // the same box again closes it
-    return;
-  }
-  if (bubble->IsShowTips) return;
+  TipsInfoPopup* bubble =
+      UIRewardTipsPop::ToggleForBox(uiRewardTipsPop, ContentRect ? ContentRect.Get() : transform(),
+                                    bonusData.ID == curTipsShowID);
+  if (!bubble || bubble->IsShowTips) return;
   curTipsShowID = bonusData.ID;
   const std::vector<RewardItem> rewards = bonusData.GetRewards();
   uiRewardTipsPop->ShowTips(rewards, false, "");

@@ -59,4 +59,22 @@ void UIRewardTipsPop::CloseAllTips() {
   if (BgGroup) Tools::SetGroupState(BgGroup.Get(), false);
 }
 
+TipsInfoPopup* UIRewardTipsPop::ToggleForBox(UIRewardTipsPop*& pop, engine::Transform* parent,
+                                             bool same) {
+  if (!pop) {
+    pop = UIRewardTipsPop::GetShowRewardTipTop(parent);
+    if (!pop || !pop->tipsInfoPopUp) return nullptr;
+    pop->tipsInfoPopUp->InitHide();
+  }
+  TipsInfoPopup* bubble = pop->tipsInfoPopUp.Get();
+  if (!bubble) return nullptr;
+  if (!same) {
+    bubble->InitHide();
+  } else if (bubble->IsShowTips) {
+    bubble->CloseTips();
+    return nullptr;
+  }
+  return bubble;
+}
+
 }  // namespace game

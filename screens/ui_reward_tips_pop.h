@@ -28,6 +28,10 @@ class UIRewardTipsPop : public engine::Component {
   // A new bubble under `parent`: unit scale, no turn, at the parent's origin, last of its
   // siblings. None (logged) when the template cannot be made.
   static UIRewardTipsPop* GetShowRewardTipTop(engine::Transform* parent);
+  // A tap on a box that previews its rewards: makes the bubble under `parent` on first use
+  // (kept in `pop`), and gives the bubble to fill and show; a tap on the box whose bubble is
+  // open (`same`) closes it and gives none.
+  static TipsInfoPopup* ToggleForBox(UIRewardTipsPop*& pop, engine::Transform* parent, bool same);
   // Fills the bubble: the name (text of the key, the key its own default; empty without one),
   // the background shown or not, and the strip with the rewards.
   void ShowTips(const std::vector<RewardItem>& rewards, bool showbg, const std::string& name);

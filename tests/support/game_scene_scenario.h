@@ -23,6 +23,7 @@
 #include "features/mission_controller.h"
 #include "foundation/data_manager.h"
 #include "foundation/prefs_constant_var.h"
+#include "foundation/str_dictionary.h"
 #include "foundation/user_infor.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
@@ -56,6 +57,8 @@ class GameSceneScenario : public WithStore<UiTest> {
     ASSERT_TRUE(window.OpenOffscreen(kSceneW, kSceneH));
     host = std::make_shared<engine::ScriptedHost>();
     ASSERT_TRUE(StartUpDone(host, [this] { Frames(1); }));
+    // The language manager that installs the game's text lookup in the game is not made here.
+    game::StrDictionary::InstallTextLookup();
     FindBoxDoneForToday();
   }
   // The find-box chain finished and paid until far ahead, so its claims stay out of stories
