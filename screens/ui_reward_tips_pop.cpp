@@ -77,4 +77,12 @@ TipsInfoPopup* UIRewardTipsPop::ToggleForBox(UIRewardTipsPop*& pop, engine::Tran
   return bubble;
 }
 
+TipsInfoPopup* UIRewardTipsPop::ToggleForBox(engine::Ref<UIRewardTipsPop>& pop,
+                                             engine::Transform* parent, bool same) {
+  UIRewardTipsPop* made = pop.Get();
+  TipsInfoPopup* bubble = ToggleForBox(made, parent, same);
+  pop = engine::Ref<UIRewardTipsPop>(made);
+  return bubble;
+}
+
 }  // namespace game

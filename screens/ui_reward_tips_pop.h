@@ -32,6 +32,8 @@ class UIRewardTipsPop : public engine::Component {
   // (kept in `pop`), and gives the bubble to fill and show; a tap on the box whose bubble is
   // open (`same`) closes it and gives none.
   static TipsInfoPopup* ToggleForBox(UIRewardTipsPop*& pop, engine::Transform* parent, bool same);
+  static TipsInfoPopup* ToggleForBox(engine::Ref<UIRewardTipsPop>& pop, engine::Transform* parent,
+                                     bool same);
   // Fills the bubble: the name (text of the key, the key its own default; empty without one),
   // the background shown or not, and the strip with the rewards.
   void ShowTips(const std::vector<RewardItem>& rewards, bool showbg, const std::string& name);
