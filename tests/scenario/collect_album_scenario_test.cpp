@@ -447,7 +447,9 @@ TEST_F(CollectAlbumScenario, ARatingAskedWhileTheToastShowsWaitsUntilTheToastHas
   Shot("rating_after_toast");
   ASSERT_TRUE(ui.TapObject(rate->NoBtn->gameObject()));
   Frames(30);
-  EXPECT_FALSE(rate->isShow);
+  // Closed, the dialog may be gone: look it up again.
+  game::UIRate* after = manager->CachedPanel<game::UIRate>("RatePanel");
+  EXPECT_FALSE(after && after->isShow);
 }
 
 }  // namespace
