@@ -3,13 +3,14 @@
 // default, used while the table lacks the key or its value cannot be read (never cached).
 
 #include <string>
+#include "foundation/table_text.h"
 
 namespace game {
 
 // Row of "ConfigData".
 struct ConfigInfoData {
-  std::string key;
-  std::string value;
+  TableText key;
+  TableText value;
 
   template <class V>
   void Fields(V& v) {

@@ -27,6 +27,7 @@
 #include "engine/core/type_name.h"
 #include "engine/data/parse.h"
 #include "foundation/csv_reader.h"
+#include "foundation/table_text.h"
 
 namespace game {
 
@@ -281,6 +282,8 @@ void DataReader::Convert(M& member, std::string_view cell, std::string_view file
                          std::string_view field, std::string_view rowId) {
   if constexpr (std::is_same_v<M, std::string>) {
     member.assign(cell);
+  } else if constexpr (std::is_same_v<M, TableText>) {
+    member = cell;
   } else if constexpr (std::is_same_v<M, int32_t>) {
     if (auto v = engine::TryParseInt32(cell)) {
       member = *v;
@@ -436,6 +439,8 @@ std::optional<K> DataReader::ReadKey(T& row, int32_t fieldIndex) {
     using M = std::remove_cvref_t<decltype(member)>;
     if constexpr (std::is_same_v<M, K>) {
       if (f == fieldIndex) key = member;
+    } else if constexpr (std::is_same_v<K, std::string> && std::is_same_v<M, TableText>) {
+      if (f == fieldIndex) key = member.str();
     }
     ++f;
   };

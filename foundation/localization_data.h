@@ -6,27 +6,28 @@
 #include <string>
 
 #include "foundation/game_define.h"
+#include "foundation/table_text.h"
 
 namespace game {
 
 struct LocalizationData {
-  std::string KEY;
-  std::string ChineseCN;
-  std::string Chinese;
-  std::string English;
-  std::string Spanish;
-  std::string German;
-  std::string French;
-  std::string Italian;
-  std::string Portuguese;
-  std::string Indonesian;
-  std::string Thai;
-  std::string Japanese;
-  std::string Malay;
-  std::string Russian;
-  std::string Polish;
-  std::string Turkish;
-  std::string Korean;
+  TableText KEY;
+  TableText ChineseCN;
+  TableText Chinese;
+  TableText English;
+  TableText Spanish;
+  TableText German;
+  TableText French;
+  TableText Italian;
+  TableText Portuguese;
+  TableText Indonesian;
+  TableText Thai;
+  TableText Japanese;
+  TableText Malay;
+  TableText Russian;
+  TableText Polish;
+  TableText Turkish;
+  TableText Korean;
 
   template <class V>
   void Fields(V& v) {
@@ -51,9 +52,9 @@ struct LocalizationData {
 };
 
 struct LocalizationResources {
-  std::string id;          // the language's number in decimal ("1001" is English)
-  std::string name;        // not read
-  std::string bundleName;  // "en" and "es_Font" mean the built-in font
+  TableText id;          // the language's number in decimal ("1001" is English)
+  TableText name;        // not read
+  TableText bundleName;  // "en" and "es_Font" mean the built-in font
   int32_t valid = 0;
 
   template <class V>

@@ -10,7 +10,7 @@ namespace {
 std::string Lookup(const std::string& keystr, const std::string& defaultMessage,
                    LocalizationType column, LocalizationType shownLanguage) {
   if (auto row = DataManager::GetLocalizationData(keystr)) {
-    const std::string* cell = StrDictionary::Column(*row, column);
+    const TableText* cell = StrDictionary::Column(*row, column);
     if (cell && !cell->empty()) return *cell;
   }
   engine::Console::Warning("key dose not exit in localization data ! key=" + keystr +
@@ -28,7 +28,7 @@ std::string Fill(const std::string& text, std::span<const engine::FormatArg> arg
 
 }  // namespace
 
-const std::string* StrDictionary::Column(const LocalizationData& row, LocalizationType type) {
+const TableText* StrDictionary::Column(const LocalizationData& row, LocalizationType type) {
   switch (type) {
     case LocalizationType::zh_cn:
       return &row.ChineseCN;

@@ -44,7 +44,7 @@ class StrDictionary {
                                                 const std::string& defaultMessage);
 
   // The cell of a row for a language; none when the language has no column.
-  static const std::string* Column(const LocalizationData& row, LocalizationType type);
+  static const TableText* Column(const LocalizationData& row, LocalizationType type);
   // The language's name as the log lines write it ("en"; the number for an unknown value).
   static std::string LanguageName(LocalizationType type);
   // Makes the game-wide texts (month names, area texts) go through this lookup.

@@ -9,31 +9,32 @@
 
 #include "foundation/game_define.h"
 #include "foundation/table_cells.h"
+#include "foundation/table_text.h"
 
 namespace game {
 
 // A classic map; rows of "LevelData" and of "PremiumLevelData".
 struct LevelData {
   int32_t ID = 0;
-  std::string MapName;
-  std::string mDisplayName;  // text key of the shown name
-  std::string mMapPic;
-  std::string mPicRect;         // thousandths: the part shown in tiles and results
-  std::string mMissingPicRect;  // thousandths: the part shown in the missing-item quest
-  std::string mMapAsset;
-  std::string mSceneAsset;
-  std::string mFindItemsAsset;
-  std::string mFindDataAsset;
-  std::string mMatchItemsAsset;
-  std::string mMatchDataAsset;
-  std::string mCoinItemsAsset;
-  std::string mCoinDataAsset;
-  std::string TutorialMatchName;
+  TableText MapName;
+  TableText mDisplayName;  // text key of the shown name
+  TableText mMapPic;
+  TableText mPicRect;         // thousandths: the part shown in tiles and results
+  TableText mMissingPicRect;  // thousandths: the part shown in the missing-item quest
+  TableText mMapAsset;
+  TableText mSceneAsset;
+  TableText mFindItemsAsset;
+  TableText mFindDataAsset;
+  TableText mMatchItemsAsset;
+  TableText mMatchDataAsset;
+  TableText mCoinItemsAsset;
+  TableText mCoinDataAsset;
+  TableText TutorialMatchName;
   int32_t TutorialItemIndex = 0;
   int32_t TutorialMagnifierIndex = 0;
-  std::string mFindItemsTutoAsset;  // may be empty
-  std::string mFindDataTutoAsset;   // may be empty
-  std::string mFindIcon;            // carried by some tables; not read
+  TableText mFindItemsTutoAsset;  // may be empty
+  TableText mFindDataTutoAsset;   // may be empty
+  TableText mFindIcon;            // carried by some tables; not read
 
   template <class V>
   void Fields(V& v) {
@@ -99,7 +100,7 @@ struct LevelData {
 // A level order.
 struct LevelSortData {
   int32_t ID = 0;
-  std::string LevelStr;  // level ids joined by "#"
+  TableText LevelStr;  // level ids joined by "#"
 
   template <class V>
   void Fields(V& v) {
@@ -117,12 +118,12 @@ struct LevelSortData {
 // A level of the cat mode.
 struct CatLevelData {
   int32_t ID = 0;
-  std::string MapName;
+  TableText MapName;
   int32_t mDiff = 0;  // 1: hard
   int32_t mCatTarget = 0;
-  std::string mMapPic;
-  std::string mPicRect;
-  std::string mMapAsset;
+  TableText mMapPic;
+  TableText mPicRect;
+  TableText mMapAsset;
   int32_t TutorialItemIndex = 0;
   int32_t TutorialMagnifierIndex = 0;
 
@@ -153,13 +154,13 @@ struct CatLevelData {
 
 // A cat earned over the cat levels mStartLevel up to but not including mTargetLevel.
 struct CatCollectData {
-  std::string ID;
-  std::string mNameID;
-  std::string mDesID;
-  std::string mPic;
+  TableText ID;
+  TableText mNameID;
+  TableText mDesID;
+  TableText mPic;
   int32_t mStartLevel = 0;
   int32_t mTargetLevel = 0;
-  std::string NextID;
+  TableText NextID;
 
   template <class V>
   void Fields(V& v) {
@@ -177,12 +178,12 @@ struct CatCollectData {
 
 // An item that can be rewarded or collected; coins are "1001".
 struct ItemData {
-  std::string ID;
+  TableText ID;
   int32_t mItemType = 0;
-  std::string NameID;
-  std::string mIcon;
+  TableText NameID;
+  TableText mIcon;
   int32_t mCollectType = 0;
-  std::string mMap;       // text key of the map where a collectible is found
+  TableText mMap;       // text key of the map where a collectible is found
   int32_t mGametype = 0;  // that map's mode for the album's hint
 
   template <class V>
@@ -204,8 +205,8 @@ struct ItemData {
 
 // A sprite atlas of the collection album; loaded only when both flags are 1.
 struct SpriteAtlasData {
-  std::string AtlasName;
-  std::string FileName;
+  TableText AtlasName;
+  TableText FileName;
   int32_t DownloadFlag = 0;
   int32_t Flag = 0;
 
@@ -222,9 +223,9 @@ struct SpriteAtlasData {
 
 // A resource bundle list; no table fills it.
 struct ResData {
-  std::string ID;
-  std::string mPicImage;
-  std::string mBundleName;
+  TableText ID;
+  TableText mPicImage;
+  TableText mBundleName;
   std::string ResBundle1, ResBundle2, ResBundle3, ResBundle4, ResBundle5;
   std::string ResBundle6, ResBundle7, ResBundle8, ResBundle9, ResBundle10;
 

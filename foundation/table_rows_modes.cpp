@@ -104,7 +104,7 @@ engine::Color EventData::GetDecColor() {
 }
 
 std::string EventData::popName() const {
-  return engine::Format("{0}_{1}", ID, curTime ? curTime->StartTime : std::string());
+  return engine::Format("{0}_{1}", ID.view(), curTime ? curTime->StartTime.str() : std::string());
 }
 
 std::string EventData::GetRewardID(int32_t index) {

@@ -13,6 +13,7 @@
 #include "foundation/game_define.h"
 #include "foundation/reward_item.h"
 #include "foundation/table_cells.h"
+#include "foundation/table_text.h"
 
 namespace game {
 
@@ -20,11 +21,11 @@ namespace game {
 
 // A box of the collection album's progress bar.
 struct CollectBoxData : RewardCells {
-  std::string ID;
+  TableText ID;
   int32_t mStart = 0;
   int32_t mTarget = 0;
   int32_t mBox = 0;  // picture number
-  std::string NextID;
+  TableText NextID;
 
   template <class V>
   void Fields(V& v) {
@@ -39,12 +40,12 @@ struct CollectBoxData : RewardCells {
 
 // A found-items progress box of a box group.
 struct FindBoxData : RewardCells {
-  std::string ID;
+  TableText ID;
   int32_t Group = 0;
   int32_t mStart = 0;
   int32_t mTarget = 0;
   int32_t mBox = 0;
-  std::string NextID;
+  TableText NextID;
 
   template <class V>
   void Fields(V& v) {
@@ -60,10 +61,10 @@ struct FindBoxData : RewardCells {
 
 // A cat-mode progress box.
 struct CatProgressBoxData : RewardCells {
-  std::string ID;
+  TableText ID;
   int32_t mStart = 0;
   int32_t mTarget = 0;
-  std::string NextID;
+  TableText NextID;
 
   template <class V>
   void Fields(V& v) {
@@ -77,7 +78,7 @@ struct CatProgressBoxData : RewardCells {
 
 // A box of an event (listed in the event's mRewards).
 struct EventBoxData : RewardCells {
-  std::string ID;
+  TableText ID;
 
   template <class V>
   void Fields(V& v) {
@@ -88,7 +89,7 @@ struct EventBoxData : RewardCells {
 
 // A calendar progress box; a group's boxes are sorted by mBox.
 struct DailyBoxData : RewardCells {
-  std::string ID;
+  TableText ID;
   int32_t Group = 0;
   int32_t mBox = 0;
 
@@ -103,7 +104,7 @@ struct DailyBoxData : RewardCells {
 
 // One day of a seven-day login bonus group, shown in ascending mSort.
 struct DailyBonusData : RewardCells {
-  std::string ID;
+  TableText ID;
   int32_t Group = 0;
   int32_t mSort = 0;
   int32_t mBox = 0;
@@ -120,7 +121,7 @@ struct DailyBonusData : RewardCells {
 
 // The reward of a missing-item quest step, also of a finished limit mission.
 struct MissingRewardData : RewardCells {
-  std::string ID;
+  TableText ID;
 
   template <class V>
   void Fields(V& v) {
@@ -131,10 +132,10 @@ struct MissingRewardData : RewardCells {
 
 // A daily mission with its reward.
 struct MissionData : RewardCells {
-  std::string ID;
+  TableText ID;
   int32_t GroupID = 0;  // the mission set
   int32_t mMissionType = 0;
-  std::string TextID;  // text key of its description
+  TableText TextID;  // text key of its description
   int32_t Target = 0;
   int32_t mBox = 0;
 
@@ -158,12 +159,12 @@ struct MissionData : RewardCells {
 // window may cross New Year (20 December to 5 January). A window whose start or end cannot be
 // read is never running.
 struct EventTimeTriggerData {
-  std::string TimeID;
-  std::string StartTime;  // "dd/MM/yyyy HH:mm:ss"
-  std::string EndTime;
+  TableText TimeID;
+  TableText StartTime;  // "dd/MM/yyyy HH:mm:ss"
+  TableText EndTime;
   int32_t mPage = 0;   // the event slot (menu page)
   int32_t IsLoop = 0;  // 1: the slot's windows repeat
-  std::string eventid;
+  TableText eventid;
 
   template <class V>
   void Fields(V& v) {
@@ -198,21 +199,21 @@ struct EventTimeTriggerData {
 
 // A timed event.
 struct EventData {
-  std::string ID;
-  std::string mPageName;
+  TableText ID;
+  TableText mPageName;
   int32_t mThemeType = 0;  // its levels are the "EventLevelData" group of this theme
-  std::string mPic;
-  std::string mPicNew;
-  std::string mTitle;
-  std::string mDec;
-  std::string mDecColor;  // "r#g#b", 0 to 255
+  TableText mPic;
+  TableText mPicNew;
+  TableText mTitle;
+  TableText mDec;
+  TableText mDecColor;  // "r#g#b", 0 to 255
   int32_t mAllLevel = 0;
-  std::string mLevelCountStr;  // target count of each level in turn
+  TableText mLevelCountStr;  // target count of each level in turn
   int32_t Param1 = 0;          // minutes for 3 stars
   int32_t Param2 = 0;          // minutes for 2 stars
   int32_t Param3 = 0;
-  std::string mResID;
-  std::string mRewards;  // EventBoxData ids in box order
+  TableText mResID;
+  TableText mRewards;  // EventBoxData ids in box order
 
   // The window the event runs in now; set by the event controller.
   std::shared_ptr<EventTimeTriggerData> curTime;
@@ -256,14 +257,14 @@ struct EventData {
 
 // One sub-level of an event theme.
 struct EventLevelData {
-  std::string ID;
+  TableText ID;
   int32_t Theme = 0;
-  std::string MapName;
-  std::string mMapAsset;
-  std::string mSceneAsset;
-  std::string mFindItemsAsset;
-  std::string mFindDataAsset;
-  std::string mSceneOtherAsset;  // may be empty
+  TableText MapName;
+  TableText mMapAsset;
+  TableText mSceneAsset;
+  TableText mFindItemsAsset;
+  TableText mFindDataAsset;
+  TableText mSceneOtherAsset;  // may be empty
 
   template <class V>
   void Fields(V& v) {
@@ -295,26 +296,26 @@ struct EventLevelData {
 
 // The level of one calendar day; a month's rows in table order are its days 1, 2, 3 ...
 struct DailyLevelData {
-  std::string ID;
+  TableText ID;
   int32_t mMonth = 0;
   int32_t mDay = 0;
   int32_t mDailyType = 0;
   int32_t limitTime = 0;  // seconds
   int32_t targetFindCount = 0;
-  std::string MapName;
-  std::string mTitle;
-  std::string mFindName;
-  std::string mRuleDec;
+  TableText MapName;
+  TableText mTitle;
+  TableText mFindName;
+  TableText mRuleDec;
   int32_t mSameName = 0;
-  std::string mFindIcon;
-  std::string mMapPic;
-  std::string mPicRect;  // not read: these levels always show the whole picture
-  std::string mTopPicRect;
-  std::string mMapAsset;
-  std::string mSceneAsset;
-  std::string mFindItemsAsset;
-  std::string mFindDataAsset;
-  std::string mSceneOtherAsset;
+  TableText mFindIcon;
+  TableText mMapPic;
+  TableText mPicRect;  // not read: these levels always show the whole picture
+  TableText mTopPicRect;
+  TableText mMapAsset;
+  TableText mSceneAsset;
+  TableText mFindItemsAsset;
+  TableText mFindDataAsset;
+  TableText mSceneOtherAsset;
   int32_t isGray = 0;
 
   template <class V>
@@ -362,18 +363,18 @@ struct DailyLevelData {
 
 // One level of a challenge series.
 struct ChallengeData {
-  std::string ID;
+  TableText ID;
   int32_t Group = 0;  // the series (ChallengeType)
   int32_t limitTime = 0;
   int32_t targetFindCount = 0;
-  std::string MapName;
-  std::string mMapPic;
-  std::string mPicRect;  // not read
-  std::string mMapAsset;
-  std::string mSceneAsset;
-  std::string mFindItemsAsset;
-  std::string mFindDataAsset;
-  std::string mSceneOtherAsset;
+  TableText MapName;
+  TableText mMapPic;
+  TableText mPicRect;  // not read
+  TableText mMapAsset;
+  TableText mSceneAsset;
+  TableText mFindItemsAsset;
+  TableText mFindDataAsset;
+  TableText mSceneOtherAsset;
 
   template <class V>
   void Fields(V& v) {
@@ -404,16 +405,16 @@ struct ChallengeData {
 
 // A challenge series.
 struct ChallengeTypeData {
-  std::string ID;
+  TableText ID;
   int32_t mChallengeType = 0;
-  std::string mTitle;
-  std::string mDec;
-  std::string mFindName;
-  std::string mRuleDec;
-  std::string mFindIcon;
-  std::string mPic;
-  std::string mTitleIcon;
-  std::string mTopbg;
+  TableText mTitle;
+  TableText mDec;
+  TableText mFindName;
+  TableText mRuleDec;
+  TableText mFindIcon;
+  TableText mPic;
+  TableText mTitleIcon;
+  TableText mTopbg;
   int32_t mLevelCount = 0;
 
   template <class V>
@@ -445,16 +446,16 @@ struct ChallengeTypeData {
 
 // A missing-item quest.
 struct MissingData {
-  std::string ID;
-  std::string mFindItemsAsset;
-  std::string mIcon;
-  std::string mTitle;
-  std::string mInfoDec;
+  TableText ID;
+  TableText mFindItemsAsset;
+  TableText mIcon;
+  TableText mTitle;
+  TableText mInfoDec;
   int32_t mStartlevel = 0;
   int32_t mDeltaNum = 0;
   int32_t mDayMax = 0;
-  std::string mRewards;  // MissingRewardData ids, one per find in turn
-  std::string NextID;
+  TableText mRewards;  // MissingRewardData ids, one per find in turn
+  TableText NextID;
 
   template <class V>
   void Fields(V& v) {
@@ -480,23 +481,23 @@ struct MissingData {
 
 // A limit mission offered on a classic level (Group is that level's id).
 struct LimitMissionData {
-  std::string ID;
+  TableText ID;
   int32_t Group = 0;
   int32_t limitTime = 0;
   int32_t targetFindCount = 0;
   int32_t mMissionType = 0;
-  std::string mTitle;
-  std::string mDec;
-  std::string mFindName;
-  std::string mRuleDec;
-  std::string mPopPic;
-  std::string mRewardId;  // MissingRewardData paid when finished
-  std::string MapName;
-  std::string mMapAsset;
-  std::string mSceneAsset;
-  std::string mFindItemsAsset;
-  std::string mFindDataAsset;
-  std::string mSceneOtherAsset;
+  TableText mTitle;
+  TableText mDec;
+  TableText mFindName;
+  TableText mRuleDec;
+  TableText mPopPic;
+  TableText mRewardId;  // MissingRewardData paid when finished
+  TableText MapName;
+  TableText mMapAsset;
+  TableText mSceneAsset;
+  TableText mFindItemsAsset;
+  TableText mFindDataAsset;
+  TableText mSceneOtherAsset;
 
   template <class V>
   void Fields(V& v) {

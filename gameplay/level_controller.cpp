@@ -108,7 +108,7 @@ void LevelController::SaveMapInfo(const LevelData& level, const SingleMapInfo& i
 
 std::shared_ptr<SaveProgressLevelData> LevelController::GetSaveLevelData(const LevelData& level,
                                                                          GameType gametype) const {
-  const std::string* key = nullptr;
+  const TableText* key = nullptr;
   if (gametype == GameType::Find)
     key = &level.mFindDataAsset;
   else if (gametype == GameType::Match)

@@ -140,7 +140,7 @@ void MapController::LoadChallengeLevel(const ChallengeData& data, std::function<
   IsSameName = true;
   GameManager* director = GameManager::Instance();
   SameNameID = director && director->curChallengeTypeData
-                   ? director->curChallengeTypeData->mFindName
+                   ? director->curChallengeTypeData->mFindName.str()
                    : std::string();
   IsCalAllCount = true;
   StartLoad(BundlesOf(data), std::move(onLoaded));

@@ -189,8 +189,8 @@ void UICollect::OnClickItem(CollectItem* item, int32_t state) {
   if (!item) return;
   if (curWrapCon) curWrapCon->StopMove();
   const bool cat = CurSelectType == kCat;
-  const std::string id = cat ? (item->CurCatData ? item->CurCatData->ID : std::string())
-                             : (item->CurData ? item->CurData->ID : std::string());
+  const std::string id = cat ? (item->CurCatData ? item->CurCatData->ID.str() : std::string())
+                             : (item->CurData ? item->CurData->ID.str() : std::string());
   if (id.empty() || (IsShowInfo && curShowName == id)) return;
   IsShowInfo = true;
   infoShowTime = kInfoTime;

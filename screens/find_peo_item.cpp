@@ -25,7 +25,7 @@ void FindPeoItem::ShowPeoItem(bool isAnimaShow) {
   if (NameText) {
     MissingController* missing = MissingController::Instance();
     const std::string icon =
-        missing && missing->curMissingData ? missing->curMissingData->mIcon : std::string();
+        missing && missing->curMissingData ? missing->curMissingData->mIcon.str() : std::string();
     NameText->SetText(StrDictionary::GetDictionaryString(icon, icon));
   }
   Tools::SetGroupState(curGroup.Get(), true);

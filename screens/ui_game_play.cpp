@@ -747,7 +747,7 @@ void UIGamePlay::checkShowTutorial() {
   } else if (UserInfor::Level() > 1 && mode == GameType::Match &&
              prefs.GetValueBool(PrefsConstantVar::TutorialMatch, true)) {
     const std::string name =
-        gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName : std::string();
+        gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName.str() : std::string();
     if (!name.empty() && map && map->GetTutorialItemByMatch(name))
       show = Part(Parts->ShowToturialMatch, "tutorial overlay");
     else

@@ -18,8 +18,8 @@ void UILimitMissionStartInfo::ShowUI() {
   const LimitMissionData* mission = gm ? gm->curLimitMissionData.get() : nullptr;
   if (!mission) PVLog::LogError("Limit mission rules: no current limit mission");
   MapController* map = MapController::Instance();
-  const std::string title = mission ? mission->mTitle : std::string();
-  const std::string rule = mission ? mission->mRuleDec : std::string();
+  const std::string title = mission ? mission->mTitle.str() : std::string();
+  const std::string rule = mission ? mission->mRuleDec.str() : std::string();
   if (titleText) ExpandMethod::SetText(titleText.Get(), StrDictionary::GetDictionaryString(title, title));
   if (infoText)
     ExpandMethod::SetText(infoText.Get(),

@@ -157,7 +157,7 @@ void UIMissing::ShowUI(engine::SpritePtr curSp, const SaveMissingData& curSaveDa
     auto item = DataManager::GetItemDataById(itemName);
     const std::string name =
         item ? StrDictionary::GetDictionaryString(item->NameID, item->NameID) : "xxx";
-    const std::string info = curData ? curData->mInfoDec : std::string();
+    const std::string info = curData ? curData->mInfoDec.str() : std::string();
     SetText(InfoText, StrDictionary::GetDictionaryString(info, info, name, levelName));
     auto here = PlayedFindLevel();
     if (here && here->ID == curSaveData.curInLevel) {

@@ -15,7 +15,7 @@ void UIStartGrayInfo::ShowUI() {
   MapController* map = MapController::Instance();
   const DailyLevelData* day = gm ? gm->curDailyData.get() : nullptr;
   if (!day) PVLog::LogError("Gray start popup: no calendar level");
-  const std::string title = day ? day->mTitle : std::string();
+  const std::string title = day ? day->mTitle.str() : std::string();
   if (titleText)
     ExpandMethod::SetText(titleText.Get(), StrDictionary::GetDictionaryString(title, title));
   if (infoText)

@@ -79,7 +79,7 @@ void UIStartInfo::ShowChallenge() {
   MapController* map = MapController::Instance();
   const std::shared_ptr<ChallengeTypeData>& type = gm->curChallengeTypeData;
   if (!type) PVLog::LogError("Challenge start popup: no challenge type");
-  SetItemPicture(FindItemImage.Get(), type ? type->mFindIcon : std::string());
+  SetItemPicture(FindItemImage.Get(), type ? type->mFindIcon.str() : std::string());
   SetItemPicture(OtherImage.Get(), GameDefine::ThemeRuleBg);
   Write(FindItemText, type ? Key(type->mFindName) : std::string());
   Write(titleText, engine::Format("{0} - {1}", type ? Key(type->mTitle) : std::string(),
@@ -100,7 +100,7 @@ void UIStartInfo::ShowDaily() {
     Tools::SetGroupState(OtherInfoGroup.Get(), false);
   } else {
     Tools::SetGroupState(OtherInfoGroup.Get(), true);
-    SetItemPicture(FindItemImage.Get(), day ? day->mFindIcon : std::string());
+    SetItemPicture(FindItemImage.Get(), day ? day->mFindIcon.str() : std::string());
     Write(FindItemText, day ? Key(day->mFindName) : std::string());
   }
   SetItemPicture(OtherImage.Get(), GameDefine::ThemeRuleBg);

@@ -431,7 +431,7 @@ void UITutorial::ShowNextToturial(bool isRefresh) {
       engine::GameObject* target = nullptr;
       if (map && *CurTutorialType == TutorialType::MatchSelectItem)
         target = map->GetTutorialItemByMatch(
-            gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName : std::string());
+            gm && gm->curLevelData ? gm->curLevelData->TutorialMatchName.str() : std::string());
       else if (map)
         target = map->GetTutorialNextItemByMatch();
       LayOutFocus(target, true, 0.8f * k, 170, 4, false);

@@ -194,7 +194,7 @@ TEST_F(DemoDataTest, DemoDataIsConsistent) {
   auto checkLevel = [&](LevelData& l) {
     EXPECT_FALSE(l.MapName.empty()) << l.ID;
     EXPECT_TRUE(text(l.mDisplayName)) << l.ID;
-    for (const std::string* cell :
+    for (const TableText* cell :
          {&l.mMapPic, &l.mMapAsset, &l.mSceneAsset, &l.mFindItemsAsset, &l.mFindDataAsset,
           &l.mMatchItemsAsset, &l.mMatchDataAsset, &l.mCoinItemsAsset, &l.mCoinDataAsset})
       EXPECT_FALSE(cell->empty()) << l.ID;

@@ -287,7 +287,7 @@ TEST_F(MapLoadingTest, AMissingBundleOrLayoutFailsTheLoadInsteadOfHanging) {
   LevelData broken = *DataManager::GetLevelDataList().front();
   bool failed = false, loaded = false;
   map->OnMapLoadFailed = [&] { failed = true; };
-  for (std::string LevelData::*cell : {&LevelData::mMapAsset, &LevelData::mSceneAsset,
+  for (TableText LevelData::*cell : {&LevelData::mMapAsset, &LevelData::mSceneAsset,
                                        &LevelData::mFindItemsAsset, &LevelData::mFindDataAsset}) {
     LevelData row = broken;
     row.*cell = "NoSuchBundle";
