@@ -23,17 +23,17 @@ namespace {
 
 struct BenchRow {
   int32_t ID = 0;
-  std::string MapName;
-  std::string mDisplayName;
-  std::string mPicRect;
-  std::string mMapAsset;
-  std::string mSceneAsset;
-  std::string mFindDataAsset;
+  game::TableText MapName;
+  game::TableText mDisplayName;
+  game::TableText mPicRect;
+  game::TableText mMapAsset;
+  game::TableText mSceneAsset;
+  game::TableText mFindDataAsset;
   int32_t TutorialItemIndex = 0;
   int32_t TutorialMagnifierIndex = 0;
-  std::string mTitle;
-  std::string rewardItemid;
-  std::string rewardCount;
+  game::TableText mTitle;
+  game::TableText rewardItemid;
+  game::TableText rewardCount;
 
   template <class V>
   void Fields(V& v) {
@@ -99,15 +99,20 @@ const std::string& Table() {
   return table;
 }
 
-game::RowList<BenchRow> ReadOnce() {
-  return game::DataReader::ParseRows<BenchRow>(Table(), "Bench");
+// The game's loader hands the table's text to the reader, which keeps it for the rows' texts:
+// each read gets a copy of its own, made before its clock starts, as the loader's text is.
+game::RowList<BenchRow> ReadOnce(std::string text) {
+  return game::DataReader::ReadRows<BenchRow>(std::move(text), "Bench");
 }
 
 void BM_ReadTable50MB(benchmark::State& state) {
   size_t rows = 0;
   Table();
   for (auto _ : state) {
-    auto read = ReadOnce();
+    state.PauseTiming();
+    std::string text = Table();
+    state.ResumeTiming();
+    auto read = ReadOnce(std::move(text));
     rows = read.size();
     benchmark::DoNotOptimize(rows);
     // The game keeps its rows: freeing them is not part of reading.
@@ -122,8 +127,9 @@ void BM_ReadTable50MB(benchmark::State& state) {
 BENCHMARK(BM_ReadTable50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 double SecondsOfOneRead(size_t& rows) {
+  std::string text = Table();
   auto start = std::chrono::steady_clock::now();
-  auto read = ReadOnce();
+  auto read = ReadOnce(std::move(text));
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   rows = read.size();
   return elapsed.count();

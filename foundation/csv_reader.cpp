@@ -204,6 +204,24 @@ const char* NextInQuotes(const char* p, const char* e, const char*& firstHigh) {
 }  // namespace
 
 bool CsvReader::Next() {
+  if (!NextRecord()) return false;
+  if (writable_ != nullptr) TerminateInPlaceCells();
+  return true;
+}
+
+void CsvReader::TerminateInPlaceCells() {
+  // A cell in place is followed by its separator, closing quote or line end, which belong to
+  // no cell and have been read: the NUL takes that byte. The text's own end is a NUL already.
+  const auto begin = reinterpret_cast<std::uintptr_t>(text_.data());
+  for (size_t i = 0; i < count_; ++i) {
+    const std::string_view cell = cells_[i];
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - begin;
+    if (cell.data() != nullptr && at < text_.size() && cell.size() < text_.size() - at)
+      writable_[at + cell.size()] = '\0';
+  }
+}
+
+bool CsvReader::NextRecord() {
   if (ended_) return false;
   const size_t n = text_.size();
   while (pos_ < n && static_cast<unsigned char>(text_[pos_]) < 0x20) ++pos_;

@@ -26,6 +26,10 @@ class CsvReader {
   // carefulOnly reads every record the slow, general way (tests compare the two ways).
   explicit CsvReader(std::string_view text, bool carefulOnly = false)
       : text_(text), carefulOnly_(carefulOnly) {}
+  // Also ends every cell read in place with a NUL, written over the separator or line end
+  // after it once its record is read, so the cells can be kept as C strings in the text.
+  struct TerminateCells {};
+  CsvReader(std::string& text, TerminateCells) : text_(text), writable_(text.data()) {}
 
   // Parses the next record into the shared buffer; false when the text has no more records.
   // The cells of the previous record are invalid afterwards.
@@ -38,6 +42,8 @@ class CsvReader {
   size_t Position() const { return pos_; }
 
  private:
+  bool NextRecord();
+  void TerminateInPlaceCells();
   // A one-line record of valid UTF-8 without escapes, split in place 64 bytes at a time; false
   // (nothing consumed) for any other record.
   bool FastRecord();
@@ -60,6 +66,7 @@ class CsvReader {
 
   std::string_view text_;
   bool carefulOnly_ = false;
+  char* writable_ = nullptr;  // the text, when its cells are to be terminated
   size_t pos_ = 0;
   bool ended_ = false;
   // The record's cells are the first count_, into the text, the line copy or the buffer; the

@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -83,6 +85,24 @@ void* AllocateRowBlock(size_t bytes) {
   ::madvise(p, size, MADV_POPULATE_WRITE);
 #endif
   return p;
+}
+
+const char* RowTexts::Copy(std::string_view cell) {
+  // Kept in chunks that never move: rows view them.
+  constexpr size_t kChunk = 64u << 10;
+  const size_t need = cell.size() + 1;
+  if (need > left_) {
+    const size_t size = std::max(kChunk, need);
+    chunks_.emplace_back(new char[size]);
+    free_ = chunks_.back().get();
+    left_ = size;
+  }
+  char* at = free_;
+  std::memcpy(at, cell.data(), cell.size());
+  at[cell.size()] = '\0';
+  free_ += need;
+  left_ -= need;
+  return at;
 }
 
 void FreeRowBlock(void* block, size_t bytes) {

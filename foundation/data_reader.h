@@ -8,7 +8,8 @@
 // Data rows: later records whose first cell is not empty and contains '*'. Other records are
 // comments. Rows are shared (std::shared_ptr): every caller sees the manager's own records.
 // The rows of one read live together in a few large blocks that the read's rows share, so a
-// table of many rows costs a handful of allocations, not one per row.
+// table of many rows costs a handful of allocations, not one per row. The read keeps the
+// table's text: TableText fields view their cells in it, most of them in place.
 
 #include <algorithm>
 #include <cstdint>
@@ -96,6 +97,10 @@ class GroupedTable {
   std::unordered_map<K, size_t> index_;
 };
 
+namespace data_reader_detail {
+class RowTexts;
+}
+
 class DataReader {
  public:
   using TextLoader = std::function<std::optional<std::string>(const std::string& name)>;
@@ -116,9 +121,14 @@ class DataReader {
   // The rows of a table in file order; none when no text is found.
   template <class T>
   static std::optional<RowList<T>> LoadImportData(const std::string& fileName);
-  // Rows of a text already at hand (tables, tests, benchmarks).
+  // Rows of a text handed over; the rows keep it as the buffer of their texts.
   template <class T>
-  static RowList<T> ParseRows(std::string_view text, std::string_view fileName);
+  static RowList<T> ReadRows(std::string text, std::string_view fileName);
+  // Rows of a text already at hand (tools, tests), read from a copy of it.
+  template <class T>
+  static RowList<T> ParseRows(std::string_view text, std::string_view fileName) {
+    return ReadRows<T>(std::string(text), fileName);
+  }
 
   // Keyed: none when the table is absent; empty when T has no field `keyName` of type K. A
   // duplicate or empty text key keeps the first row and logs four lines.
@@ -159,9 +169,9 @@ class DataReader {
   template <class M>
   static void Convert(M& member, std::string_view cell, std::string_view fileName,
                       std::string_view field, std::string_view rowId);
-  // Convert, with the usual cells (texts into fresh fields, plain digits) taken the quick way.
+  // Convert, with the usual cells (texts, plain digits) taken the quick way.
   template <class M>
-  static void Fill(M& member, std::string_view cell, std::string_view text,
+  static void Fill(M& member, std::string_view cell, data_reader_detail::RowTexts& texts,
                    std::string_view fileName, std::string_view field, std::string_view rowId);
   static void LogDuplicateKey(std::string_view keyName, const std::string& typeName,
                               size_t position, std::string_view key);
@@ -176,12 +186,42 @@ namespace data_reader_detail {
 void* AllocateRowBlock(size_t bytes);
 void FreeRowBlock(void* block, size_t bytes);
 
+// The texts of one read: the table's text, in which the line reader ends each cell read in
+// place with a NUL, and copies of the cells it had to rebuild (doubled quotes, fixed lines).
+class RowTexts {
+ public:
+  explicit RowTexts(std::string text) : text_(std::move(text)) {}
+  RowTexts(const RowTexts&) = delete;
+  RowTexts& operator=(const RowTexts&) = delete;
+  std::string& Text() { return text_; }
+  // The cell into a text field: viewed where it lies when that is in the table's text and a
+  // NUL ends it there, else a copy kept with the read.
+  void Keep(TableText& member, std::string_view cell) {
+    const auto at = reinterpret_cast<std::uintptr_t>(cell.data()) -
+                    reinterpret_cast<std::uintptr_t>(text_.data());
+    if (at < text_.size() && cell.size() <= text_.size() - at &&
+        text_.data()[at + cell.size()] == '\0') {
+      member.AssignInPlace(cell.data(), cell.size());
+    } else {
+      member.AssignInPlace(Copy(cell), cell.size());
+    }
+  }
+
+ private:
+  const char* Copy(std::string_view cell);
+  std::string text_;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* free_ = nullptr;
+  size_t left_ = 0;
+};
+
 // The rows of one read, made in place in blocks that grow as the table does. Each row's
 // shared_ptr shares ownership of the whole arena, which lives while any row is held.
 template <class T>
 class RowArena {
  public:
-  RowArena() = default;
+  explicit RowArena(std::string text) : texts_(std::move(text)) {}
+  RowTexts& Texts() { return texts_; }
   RowArena(const RowArena&) = delete;
   RowArena& operator=(const RowArena&) = delete;
   ~RowArena() {
@@ -218,6 +258,7 @@ class RowArena {
     blocks_.push_back({rows, 0, capacity});
   }
   std::vector<Block> blocks_;
+  RowTexts texts_;  // destroyed after the rows that view it
 };
 
 // Up to nine plain digits, the usual integer cell, read without the general parser.
@@ -321,12 +362,15 @@ void DataReader::Convert(M& member, std::string_view cell, std::string_view file
 
 template <class M>
 __attribute__((always_inline)) inline void DataReader::Fill(M& member, std::string_view cell,
-                                                            std::string_view text,
+                                                            data_reader_detail::RowTexts& texts,
                                                             std::string_view fileName,
                                                             std::string_view field,
                                                             std::string_view rowId) {
-  if constexpr (std::is_same_v<M, std::string>) {
-    if (data_reader_detail::AssignFreshText(member, cell, text)) return;
+  if constexpr (std::is_same_v<M, TableText>) {
+    texts.Keep(member, cell);
+    return;
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    if (data_reader_detail::AssignFreshText(member, cell, texts.Text())) return;
   } else if constexpr (std::is_same_v<M, int32_t>) {
     if (data_reader_detail::PlainDigits(cell, member)) return;
   }
@@ -334,9 +378,13 @@ __attribute__((always_inline)) inline void DataReader::Fill(M& member, std::stri
 }
 
 template <class T>
-RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileName) {
+RowList<T> DataReader::ReadRows(std::string source, std::string_view fileName) {
   RowList<T> rows;
-  CsvReader reader(text);
+  // The text moves into the arena first: a short text's bytes move with the string.
+  auto arena = std::make_shared<data_reader_detail::RowArena<T>>(std::move(source));
+  data_reader_detail::RowTexts& texts = arena->Texts();
+  std::string& text = texts.Text();
+  CsvReader reader(text, CsvReader::TerminateCells{});
   bool header = false;
   while (reader.Next()) {
     if (reader.Cell(0).find('*') != std::string_view::npos) {
@@ -369,7 +417,6 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
     }
   }
   bool warnedExtra = false;
-  auto arena = std::make_shared<data_reader_detail::RowArena<T>>();
   const size_t bodyStart = reader.Position();
 
   while (reader.Next()) {
@@ -407,13 +454,13 @@ RowList<T> DataReader::ParseRows(std::string_view text, std::string_view fileNam
       const size_t c = cellOfField[f];
       if (c != 0 && c < cellCount) {
         const std::string_view cell = reader.Cell(c);
-        if (!cell.empty()) Fill(member, cell, text, fileName, name, rowId);
+        if (!cell.empty()) Fill(member, cell, texts, fileName, name, rowId);
       }
       if (!extraCells.empty()) {
         for (const auto& [field, extra] : extraCells) {
           if (field != f || extra >= cellCount) continue;
           const std::string_view cell = reader.Cell(extra);
-          if (!cell.empty()) Fill(member, cell, text, fileName, name, rowId);
+          if (!cell.empty()) Fill(member, cell, texts, fileName, name, rowId);
         }
       }
       ++f;
@@ -428,7 +475,7 @@ template <class T>
 std::optional<RowList<T>> DataReader::LoadImportData(const std::string& fileName) {
   auto text = GetTableText(fileName);
   if (!text) return std::nullopt;
-  return ParseRows<T>(*text, fileName);
+  return ReadRows<T>(std::move(*text), fileName);
 }
 
 template <class T, class K>

@@ -53,13 +53,14 @@ class TableText {
     return *this = (s ? std::string_view(s) : std::string_view());
   }
 
-  // Bytes that stay put and are followed by a NUL for as long as the text is used: the table
-  // reader's buffer.
-  static TableText InPlace(const char* bytes, size_t size) {
-    TableText t;
-    t.data_ = bytes;
-    t.size_ = Checked(size);
-    return t;
+  // Views bytes that stay put and are followed by a NUL for as long as the text is used: the
+  // table reader's buffer.
+  void AssignInPlace(const char* bytes, size_t size) {
+    const uint32_t checked = Checked(size);
+    Release();
+    if (checked == 0) return;
+    data_ = bytes;
+    size_ = checked;
   }
   // Whether this text views bytes it does not own.
   bool IsInPlace() const noexcept { return !owned_ && size_ != 0; }
@@ -125,6 +126,12 @@ class TableText {
   }
   friend bool operator==(const TableText& a, const std::string& b) noexcept {
     return a.view() == std::string_view(b);
+  }
+  friend std::strong_ordering operator<=>(const TableText& a, const char* b) noexcept {
+    return a.view() <=> std::string_view(b);
+  }
+  friend std::strong_ordering operator<=>(const TableText& a, const std::string& b) noexcept {
+    return a.view() <=> std::string_view(b);
   }
 
   friend std::string operator+(const TableText& a, std::string_view b) {

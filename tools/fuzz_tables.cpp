@@ -18,11 +18,11 @@ enum class FuzzKind : int32_t { None = 0, Find = 1, Match = 2 };
 
 struct FuzzRow {
   int32_t id = 0;
-  std::string name;
+  game::TableText name;
   float weight = 0;
   FuzzKind kind = FuzzKind::None;
-  std::string items;  // "#" list
-  std::string rect;   // thousandths
+  game::TableText items;  // "#" list
+  std::string rect;       // thousandths
   std::string color;
   template <class V>
   void Fields(V& v) {
@@ -52,6 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (reader.CellCount() != careful.CellCount()) __builtin_trap();
     for (size_t i = 0; i < reader.CellCount(); ++i)
       if (reader.Cell(i) != careful.Cell(i)) __builtin_trap();
+  }
+
+  // Ending the cells read in place with NULs must not change any cell.
+  std::string owned(text);
+  game::CsvReader terminated(owned, game::CsvReader::TerminateCells{}), again(text, true);
+  while (true) {
+    const bool more = terminated.Next();
+    if (more != again.Next()) __builtin_trap();
+    if (!more) break;
+    if (terminated.CellCount() != again.CellCount()) __builtin_trap();
+    for (size_t i = 0; i < terminated.CellCount(); ++i)
+      if (terminated.Cell(i) != again.Cell(i)) __builtin_trap();
   }
 
   const std::optional<game::RowList<FuzzRow>> rows =

@@ -27,6 +27,17 @@ struct TextRow {
   }
 };
 
+// The same columns as texts that view the table's buffer.
+struct ViewRow {
+  TableText A, B, C;
+  template <class V>
+  void Fields(V& v) {
+    v("A", A);
+    v("B", B);
+    v("C", C);
+  }
+};
+
 struct NumRow {
   std::string ID;
   int32_t N = -1;  // construction value kept by empty cells
@@ -95,6 +106,14 @@ TEST_P(DialectTest, ParsesRowsAsTheDialectSays) {
   std::vector<std::vector<std::string>> got;
   for (const auto& r : rows) got.push_back({r->A, r->B, r->C});
   EXPECT_EQ(got, c.rows);
+  // Viewed texts read the same and end with a NUL, in place or copied.
+  const auto views = DataReader::ParseRows<ViewRow>(c.text, "T");
+  std::vector<std::vector<std::string>> viewed;
+  for (const auto& r : views) {
+    viewed.push_back({r->A, r->B, r->C});
+    for (const TableText* t : {&r->A, &r->B, &r->C}) EXPECT_EQ(t->c_str()[t->size()], '\0');
+  }
+  EXPECT_EQ(viewed, c.rows);
 }
 
 const std::string kQ = "\"";
@@ -165,14 +184,24 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"NoHeader", "a,b\nc,d", {}}, DialectCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<std::vector<std::string>> Records(std::string_view text, bool carefulOnly) {
-  CsvReader reader(text, carefulOnly);
+std::vector<std::vector<std::string>> Records(CsvReader& reader) {
   std::vector<std::vector<std::string>> records;
   while (reader.Next()) {
     records.emplace_back();
     for (size_t i = 0; i < reader.CellCount(); ++i) records.back().emplace_back(reader.Cell(i));
   }
   return records;
+}
+
+std::vector<std::vector<std::string>> Records(std::string_view text, bool carefulOnly) {
+  CsvReader reader(text, carefulOnly);
+  return Records(reader);
+}
+
+// Read while every cell read in place is ended with a NUL in the text.
+std::vector<std::vector<std::string>> TerminatedRecords(std::string text) {
+  CsvReader reader(text, CsvReader::TerminateCells{});
+  return Records(reader);
 }
 
 // The quick way of splitting a record must agree with the careful way on any text: quotes,
@@ -202,7 +231,9 @@ TEST(CsvReaderTest, QuickAndCarefulWaysAgreeOnRandomText) {
     std::string text;
     const int count = static_cast<int>(rng() % 60);
     for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
-    ASSERT_EQ(Records(text, false), Records(text, true)) << "text: " << text;
+    const auto careful = Records(text, true);
+    ASSERT_EQ(Records(text, false), careful) << "text: " << text;
+    ASSERT_EQ(TerminatedRecords(text), careful) << "text: " << text;
   }
 }
 
@@ -226,6 +257,33 @@ TEST_F(DataReaderTest, ManyRowsKeepFileOrderAndOutliveTheirList) {
   again = {};
   EXPECT_EQ(kept->A, "row12345");
   EXPECT_EQ(kept->C, "q,\"12345");
+}
+
+// Viewed texts live with their read: a row held alone keeps them, and a copy of one owns its
+// bytes, so it outlives the whole read.
+TEST_F(DataReaderTest, ViewedTextsLiveWithTheirRowsAndCopiesOwnTheirBytes) {
+  std::string text = "*,A,B,C\n";
+  for (int i = 0; i < 5000; ++i)
+    text += "*,row" + std::to_string(i) + ",\"q,\"\"" + std::to_string(i) + "\",x\\ny\n";
+  auto rows = DataReader::ReadRows<ViewRow>(std::move(text), "Big");
+  ASSERT_EQ(rows.size(), 5000u);
+  EXPECT_TRUE(rows[7]->A.IsInPlace());
+  EXPECT_EQ(rows[7]->B, "q,\"7");
+  EXPECT_EQ(rows[7]->C, "x\ny");
+  std::shared_ptr<ViewRow> kept = rows[4321];
+  TableText copied = rows[99]->B;
+  TableText moved = std::move(rows[98]->A);
+  ViewRow wholeCopy = *rows[97];
+  rows = {};
+  auto other = DataReader::ParseRows<ViewRow>("*,A\n*,overwrite the freed memory", "Other");
+  EXPECT_EQ(kept->A, "row4321");
+  EXPECT_EQ(kept->B, "q,\"4321");
+  kept = {};
+  EXPECT_FALSE(copied.IsInPlace());
+  EXPECT_EQ(copied, "q,\"99");
+  EXPECT_EQ(moved, "row98");
+  EXPECT_EQ(wholeCopy.A, "row97");
+  EXPECT_EQ(std::string(wholeCopy.C.c_str()), "x\ny");
 }
 
 TEST_F(DataReaderTest, CellsBeyondTheHeaderAreIgnoredWithOneWarning) {
