@@ -1,7 +1,7 @@
 #pragma once
 // The game scene's home page for a benchmark: on a data folder of its own (the player's
 // progress stays untouched), left to settle for some frames, and taken down with the helper.
-// Shown() tells whether the home page is really up: without the packaged content (a build
+// A returning player. Shown() tells whether the home page is really up: without the packaged content (a build
 // that skipped it) the figures would be those of an empty scene.
 
 #include <filesystem>
@@ -12,7 +12,11 @@
 #include "engine/core/runtime.h"
 #include "engine/data/files.h"
 #include "engine/data/kv_store.h"
+#include "content/update/file_update_helper.h"
 #include "foundation/data_manager.h"
+#include "foundation/playerprefs_manager.h"
+#include "foundation/prefs_constant_var.h"
+#include "foundation/time_util.h"
 #include "interface/ui_manager.h"
 #include "scenes/game_scene.h"
 
@@ -30,6 +34,15 @@ class HomePage {
     auto& rt = engine::Runtime::Get();
     rt.Reset();
     if (beforeScene) beforeScene();
+    // A player past the first level's lesson (a new player starts in the level, not on the
+    // page), whose app is up to date and who has taken today's login bonus: the start-up
+    // ends on the home page with nothing opening over it.
+    game::PlayerprefsManager::Instance()->SetValueBool(game::PrefsConstantVar::Tutorial, false,
+                                                       true);
+    game::FileUpdateHelper::versionUpdate = 2;
+    game::PlayerprefsManager::Instance()->SetValueString(
+        game::PrefsConstantVar::BonusTime, game::TimeUtil::GetNextRefreshTime().ToStoredString(),
+        true);
     game::DataManager::InitData(nullptr);
     game::GameScene::Register();
     rt.LoadSceneNow("GameScene");

@@ -58,13 +58,20 @@ std::string TimeUtil::GetTimerString(float seconds, bool showHours) {
 }
 
 std::string TimeUtil::GetTimerString1(engine::TimeSpan remainingTime) {
+  std::string out;
+  GetTimerString1(remainingTime, out);
+  return out;
+}
+
+void TimeUtil::GetTimerString1(engine::TimeSpan remainingTime, std::string& out) {
   const int64_t days = remainingTime.Ticks() / engine::TimeSpan::TicksPerDay;
   if (days >= 1) {
-    return engine::Format("{0}d {1}h {2}m {3}s", days, remainingTime.Hours(),
-                          remainingTime.Minutes(), remainingTime.Seconds());
+    engine::FormatInto(out, "{0}d {1}h {2}m {3}s", days, remainingTime.Hours(),
+                       remainingTime.Minutes(), remainingTime.Seconds());
+  } else {
+    engine::FormatInto(out, "{0}h {1}m {2}s", remainingTime.Hours(), remainingTime.Minutes(),
+                       remainingTime.Seconds());
   }
-  return engine::Format("{0}h {1}m {2}s", remainingTime.Hours(), remainingTime.Minutes(),
-                        remainingTime.Seconds());
 }
 
 std::string TimeUtil::ConvertToHoursMinutesSeconds(engine::TimeSpan timeToConver) {

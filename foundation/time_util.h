@@ -24,6 +24,8 @@ class TimeUtil {
   static std::string GetTimerString(float seconds, bool showHours);
   // "2d 3h 4m 5s", or "3h 4m 5s" below one day.
   static std::string GetTimerString1(engine::TimeSpan remainingTime);
+  // The same into `out`, reusing its storage (a countdown's text, every second).
+  static void GetTimerString1(engine::TimeSpan remainingTime, std::string& out);
   static std::string ConvertToHoursMinutesSeconds(engine::TimeSpan timeToConver);
   static std::string ConvertToDaysOrHoursMinutesSeconds(engine::TimeSpan timeToConver);
 

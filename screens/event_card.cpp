@@ -136,7 +136,8 @@ engine::TimeSpan EventCard::GetRemainingTime() const {
 engine::Routine EventCard::updateTimer() {
   while (IsShowTime && remainingtime > engine::TimeSpan::Zero()) {
     remainingtime = GetRemainingTime();
-    SetTimeTexts(TimeUtil::GetTimerString1(remainingtime));
+    TimeUtil::GetTimerString1(remainingtime, timerText_);
+    SetTimeTexts(timerText_);
     co_await engine::WaitForSeconds(1);
   }
   if (!IsShowTime) co_return;

@@ -66,6 +66,7 @@ class EventCard : public engine::Component {
   engine::DateTime endTime;
   bool IsShowTime = false;
   engine::TimeSpan remainingtime;
+  std::string timerText_;  // the countdown's text, rewritten in place every second
   std::vector<engine::Ref<engine::CanvasGroup>> BoxNormalGroups, BoxCompleteGroups;
   engine::Ref<ImageLoadingUI> mapImageUI;
   engine::Ref<engine::CanvasGroup> StartGroup, WaitGroup;

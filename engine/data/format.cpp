@@ -526,10 +526,11 @@ std::optional<std::string> TryFormatValue(const FormatArg& value, std::string_vi
 
 std::string ToInvariantString(const FormatArg& value) { return DefaultForm(value); }
 
-std::optional<std::string> TryFormatArgs(std::string_view pattern,
-                                         std::span<const FormatArg> args) {
-  std::string out;
-  out.reserve(pattern.size() + 16);
+bool TryFormatArgsInto(std::string& out, std::string_view pattern,
+                       std::span<const FormatArg> args) {
+  // No reserve: most results are short texts that fit in the string itself, or in the
+  // storage `out` had already.
+  out.clear();
   size_t i = 0;
   const size_t n = pattern.size();
   while (i < n) {
@@ -540,7 +541,7 @@ std::optional<std::string> TryFormatArgs(std::string_view pattern,
         i += 2;
         continue;
       }
-      return std::nullopt;  // a lone closing brace
+      return false;  // a lone closing brace
     }
     if (c != '{') {
       out.push_back(c);
@@ -554,11 +555,11 @@ std::optional<std::string> TryFormatArgs(std::string_view pattern,
     }
     // A placeholder: index, optional alignment, optional item.
     ++i;
-    if (i >= n || !IsDigit(pattern[i])) return std::nullopt;
+    if (i >= n || !IsDigit(pattern[i])) return false;
     size_t index = 0;
     while (i < n && IsDigit(pattern[i])) {
       index = index * 10 + static_cast<size_t>(pattern[i] - '0');
-      if (index >= 1'000'000) return std::nullopt;
+      if (index >= 1'000'000) return false;
       ++i;
     }
     while (i < n && pattern[i] == ' ') ++i;
@@ -571,10 +572,10 @@ std::optional<std::string> TryFormatArgs(std::string_view pattern,
         left = true;
         ++i;
       }
-      if (i >= n || !IsDigit(pattern[i])) return std::nullopt;
+      if (i >= n || !IsDigit(pattern[i])) return false;
       while (i < n && IsDigit(pattern[i])) {
         width = width * 10 + (pattern[i] - '0');
-        if (width > kMaxAlignment) return std::nullopt;
+        if (width > kMaxAlignment) return false;
         ++i;
       }
       while (i < n && pattern[i] == ' ') ++i;
@@ -583,7 +584,7 @@ std::optional<std::string> TryFormatArgs(std::string_view pattern,
     if (i < n && pattern[i] == ':') {
       ++i;
       while (true) {
-        if (i >= n) return std::nullopt;
+        if (i >= n) return false;
         char d = pattern[i];
         if (d == '}') {
           if (i + 1 < n && pattern[i + 1] == '}') {
@@ -599,23 +600,30 @@ std::optional<std::string> TryFormatArgs(std::string_view pattern,
             i += 2;
             continue;
           }
-          return std::nullopt;
+          return false;
         }
         item.push_back(d);
         ++i;
       }
     }
-    if (i >= n || pattern[i] != '}') return std::nullopt;
+    if (i >= n || pattern[i] != '}') return false;
     ++i;
-    if (index >= args.size()) return std::nullopt;
+    if (index >= args.size()) return false;
     auto text = TryFormatValue(args[index], item);
-    if (!text) return std::nullopt;
+    if (!text) return false;
     size_t len = CodePoints(*text);
     size_t pad = static_cast<size_t>(width) > len ? static_cast<size_t>(width) - len : 0;
     if (!left) out.append(pad, ' ');
     out += *text;
     if (left) out.append(pad, ' ');
   }
+  return true;
+}
+
+std::optional<std::string> TryFormatArgs(std::string_view pattern,
+                                         std::span<const FormatArg> args) {
+  std::string out;
+  if (!TryFormatArgsInto(out, pattern, args)) return std::nullopt;
   return out;
 }
 

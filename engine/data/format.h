@@ -88,6 +88,19 @@ std::optional<std::string> TryFormat(std::string_view pattern, const Args&... ar
   }
 }
 
+// As TryFormatArgs, into `out`, whose storage is reused (a text that changes every second
+// need not allocate); false on a bad pattern.
+bool TryFormatArgsInto(std::string& out, std::string_view pattern,
+                       std::span<const FormatArg> args);
+
+// As Format, into `out`.
+template <class... Args>
+void FormatInto(std::string& out, std::string_view pattern, const Args&... args) {
+  const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};  // never empty
+  if (!TryFormatArgsInto(out, pattern, std::span<const FormatArg>(list, sizeof...(Args))))
+    out.assign(pattern);
+}
+
 // As TryFormat, but a failure gives the pattern itself, unformatted.
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {

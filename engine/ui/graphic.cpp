@@ -54,7 +54,21 @@ void Graphic::SetAllDirty() {
 
 void Graphic::Rebuild() {
   dirty_ = false;
-  VertexHelper vh;
+  // One helper kept for every rebuild (its lists keep their storage), unless a rebuild runs
+  // inside another.
+  thread_local VertexHelper kept;
+  thread_local bool inUse = false;
+  VertexHelper local;
+  VertexHelper& vh = inUse ? local : kept;
+  const bool outer = !inUse;
+  inUse = true;
+  vh.Clear();
+  struct Release {
+    bool outer;
+    ~Release() {
+      if (outer) inUse = false;
+    }
+  } release{outer};
   OnPopulateMesh(vh);
   GameObject* g = gameObject();
   for (size_t i = 0; i < g->components().size(); ++i) {

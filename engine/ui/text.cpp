@@ -90,7 +90,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   Vec2 size = rt ? rt->rect().size() : Vec2{0, 0};
   generator_.Populate(text_, GetGenerationSettings(size));
   const float unitsPerPixel = 1.0f / pixelsPerUnit();
-  std::vector<UIVertex> verts;
+  thread_local std::vector<UIVertex> verts;  // kept: a rebuild every second allocates nothing
   generator_.GetVertices(verts, unitsPerPixel);
   if (verts.empty()) return;
   // Snap the layout as a whole when the canvas is pixel perfect.

@@ -57,11 +57,45 @@ struct CharStyle {
   Color color;
 };
 
-std::vector<CharStyle> ReadStyles(const std::u32string& cps, const TextGenerationSettings& s) {
-  std::vector<CharStyle> out(cps.size());
-  int bold = 0, italic = 0;
+struct RawLine {
+  size_t start, end;  // [start, end), the line feed excluded
+  float width;
+};
+struct LineMetrics {
+  float ascender, height;
+};
+
+// Working lists of a layout, kept between layouts: a text that changes every second (a
+// countdown) is laid out again without allocating once the lists have grown to its size.
+struct LayoutScratch {
+  std::vector<CharStyle> styles;
   std::vector<int32_t> sizes;
   std::vector<Color> colors;
+  std::vector<float> adv;
+  std::vector<RawLine> raw;
+  std::vector<LineMetrics> metrics;
+  std::u32string cps;
+};
+LayoutScratch& Scratch() {
+  thread_local LayoutScratch scratch;
+  return scratch;
+}
+
+void DecodeInto(std::string_view text, std::u32string& out) {
+  out.clear();
+  for (size_t pos = 0; pos < text.size();) out.push_back(DecodeUtf8At(text, pos));
+}
+
+const std::vector<CharStyle>& ReadStyles(const std::u32string& cps,
+                                         const TextGenerationSettings& s) {
+  LayoutScratch& scratch = Scratch();
+  std::vector<CharStyle>& out = scratch.styles;
+  out.assign(cps.size(), CharStyle{});
+  int bold = 0, italic = 0;
+  std::vector<int32_t>& sizes = scratch.sizes;
+  std::vector<Color>& colors = scratch.colors;
+  sizes.clear();
+  colors.clear();
   for (size_t i = 0; i < cps.size();) {
     if (s.richText) {
       if (auto tag = ReadMarkupTag(cps, i)) {
@@ -120,11 +154,19 @@ struct TextGenerator::Laid {
 void TextGenerator::Layout(const std::u32string& cps, const TextGenerationSettings& s,
                            int32_t basePx, bool allLines, Laid& out) {
   Font& font = *s.font;
-  const std::vector<CharStyle> styles = ReadStyles(cps, s);
+  out.quads.clear();
+  out.lines.clear();
+  out.chars.clear();
+  out.totalHeight = 0;
+  out.maxWidth = 0;
+  out.truncated = false;
+  LayoutScratch& scratch = Scratch();
+  const std::vector<CharStyle>& styles = ReadStyles(cps, s);
   const size_t n = cps.size();
   auto pixels = [&](size_t i) { return styles[i].sizePx > 0 ? styles[i].sizePx : basePx; };
   auto visible = [&](size_t i) { return !styles[i].tag && !IsBlank(cps[i]) && !IsControl(cps[i]); };
-  std::vector<float> adv(n, 0.0f);
+  std::vector<float>& adv = scratch.adv;
+  adv.assign(n, 0.0f);
   for (size_t i = 0; i < n; ++i) {
     if (styles[i].tag || (IsControl(cps[i]) && cps[i] != U'\t')) continue;
     if (cps[i] == U'\t') {
@@ -136,11 +178,8 @@ void TextGenerator::Layout(const std::u32string& cps, const TextGenerationSettin
 
   // Line breaks: forced at line feeds, and at the last space (else the last character) before
   // a visible character that would cross the wrap width.
-  struct RawLine {
-    size_t start, end;  // [start, end), the line feed excluded
-    float width;
-  };
-  std::vector<RawLine> raw;
+  std::vector<RawLine>& raw = scratch.raw;
+  raw.clear();
   const float wrapWidth = s.generationExtents.x * s.scaleFactor;
   const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap && wrapWidth > 0;
   size_t start = 0;
@@ -191,11 +230,8 @@ void TextGenerator::Layout(const std::u32string& cps, const TextGenerationSettin
   // Line heights from the largest size on each line.
   const float extW = s.generationExtents.x * s.scaleFactor;
   const float extH = s.generationExtents.y * s.scaleFactor;
-  struct LineMetrics {
-    float ascender, height;
-  };
-  std::vector<LineMetrics> metrics;
-  metrics.reserve(raw.size());
+  std::vector<LineMetrics>& metrics = scratch.metrics;
+  metrics.clear();
   for (const RawLine& l : raw) {
     int32_t px = 0;
     for (size_t i = l.start; i < l.end; ++i)
@@ -283,7 +319,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
   fontSizeUsed_ = 0;
   extents_ = {};
   if (!settings.font) return false;
-  const std::u32string cps = DecodeUtf8(text);
+  // The layouts below use the scratch's other lists, never its text.
+  std::u32string& cps = Scratch().cps;
+  DecodeInto(text, cps);
+  thread_local Laid probe, laid;
   int32_t basePx = ToPixels(static_cast<float>(settings.fontSize) * settings.scaleFactor);
   if (settings.resizeTextForBestFit) {
     int32_t lo = ToPixels(static_cast<float>(settings.resizeTextMinSize) * settings.scaleFactor);
@@ -291,7 +330,6 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     hi = std::max(hi, lo);
     const float extW = settings.generationExtents.x * settings.scaleFactor;
     auto fits = [&](int32_t px) {
-      Laid probe;
       Layout(cps, settings, px, true, probe);
       if (probe.totalHeight > settings.generationExtents.y * settings.scaleFactor + kFitEpsilon)
         return false;
@@ -310,11 +348,11 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     }
     basePx = best;
   }
-  Laid laid;
   Layout(cps, settings, basePx, false, laid);
-  quads_ = std::move(laid.quads);
-  lines_ = std::move(laid.lines);
-  chars_ = std::move(laid.chars);
+  // Copied, so both keep their storage for the next layout.
+  quads_.assign(laid.quads.begin(), laid.quads.end());
+  lines_.assign(laid.lines.begin(), laid.lines.end());
+  chars_.assign(laid.chars.begin(), laid.chars.end());
   fontSizeUsed_ = basePx;
   if (!quads_.empty()) {
     float x0 = quads_[0].corners[0].x, x1 = x0, y0 = quads_[0].corners[2].y,
@@ -355,8 +393,9 @@ float TextGenerator::GetPreferredWidth(const std::string& text,
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.resizeTextForBestFit = false;
-  Laid laid;
-  Layout(DecodeUtf8(text), s, ToPixels(static_cast<float>(s.fontSize) * s.scaleFactor), true, laid);
+  thread_local Laid laid;
+  DecodeInto(text, Scratch().cps);
+  Layout(Scratch().cps, s, ToPixels(static_cast<float>(s.fontSize) * s.scaleFactor), true, laid);
   return laid.maxWidth;
 }
 
@@ -366,8 +405,9 @@ float TextGenerator::GetPreferredHeight(const std::string& text,
   TextGenerationSettings s = settings;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.resizeTextForBestFit = false;
-  Laid laid;
-  Layout(DecodeUtf8(text), s, ToPixels(static_cast<float>(s.fontSize) * s.scaleFactor), true, laid);
+  thread_local Laid laid;
+  DecodeInto(text, Scratch().cps);
+  Layout(Scratch().cps, s, ToPixels(static_cast<float>(s.fontSize) * s.scaleFactor), true, laid);
   return laid.totalHeight;
 }
 

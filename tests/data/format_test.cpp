@@ -36,15 +36,32 @@ TEST(Format, FailuresAreDetectedAndReturnThePattern) {
       "{0,}", "{0,a}",  "{0:F2",   "{0:{}",   "{0:Q}",     "{0:D2}",     "{0:X}",
       "{ 0}", "text {", "{0:'ab}", "{0:0\\}", "{1000000}", "{0,200000}", "{0:F1000}",
   };
+  std::string into = "left over from before";
   for (const char* p : bad) {
     EXPECT_FALSE(TryFormat(p, 1.5).has_value()) << p;
     EXPECT_EQ(Format(p, 1.5), p);
+    FormatInto(into, p, 1.5);
+    EXPECT_EQ(into, p);
   }
   EXPECT_FALSE(TryFormat("{0}").has_value());
   // An integer takes D and X.
   EXPECT_TRUE(TryFormat("{0:D2}{0:X}", 1).has_value());
   // A printf directive is plain text.
   EXPECT_EQ(Format("%s%n%d {0}", 1), "%s%n%d 1");
+}
+
+// Formatting into a string replaces its text and keeps its storage, so a text rewritten every
+// second (a countdown) does not allocate each time.
+TEST(Format, IntoReplacesTheTextAndKeepsTheStorage) {
+  std::string out;
+  FormatInto(out, "{0}d {1}h {2}m {3}s and some words", 12, 3, 4, 5);
+  EXPECT_EQ(out, "12d 3h 4m 5s and some words");
+  const char* storage = out.data();
+  FormatInto(out, "{0}d {1}h {2}m {3}s and more words", 1, 2, 3, 4);
+  EXPECT_EQ(out, "1d 2h 3m 4s and more words");
+  EXPECT_EQ(out.data(), storage);
+  FormatInto(out, "no placeholders");
+  EXPECT_EQ(out, "no placeholders");
 }
 
 TEST(Format, DefaultFloatFormIsShortestRoundTrip) {

@@ -49,6 +49,9 @@ TEST_F(TimeUtilTest, TimerStringsOfSpans) {
     EXPECT_EQ(TimeUtil::GetTimerString(c.span, false), c.noHours);
     EXPECT_EQ(TimeUtil::GetTimerString(c.span, true), c.withHours);
     EXPECT_EQ(TimeUtil::GetTimerString1(c.span), c.dayForm);
+    std::string reused = "an earlier, longer countdown text";
+    TimeUtil::GetTimerString1(c.span, reused);
+    EXPECT_EQ(reused, c.dayForm);
     EXPECT_EQ(TimeUtil::ConvertToHoursMinutesSeconds(c.span), c.hms);
     EXPECT_EQ(TimeUtil::ConvertToDaysOrHoursMinutesSeconds(c.span), c.hms);
   }
