@@ -22,7 +22,9 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
 #include "interface/ui_manager.h"
+#include "screens/level_panels.h"
 #include "screens/ui_game_play.h"
+#include "screens/ui_life_out.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/host_events.h"
 
@@ -213,6 +215,36 @@ TEST_F(TutorialTest, AfterTheClassicLessonTheFirstCatLevelTeachesOnlyTheCat) {
   EXPECT_EQ(Step(), TutorialType::None);
   EXPECT_FALSE(Flag(PrefsConstantVar::TutorialCat));
   EXPECT_EQ(TutorialSteps(), (std::vector<std::string>{"CatCollectItem", "CatScaleMap"}));
+}
+
+// A miss that takes the last life opens the out-of-lives popup; the lives tip, which would
+// cover it, stays owed for a later level.
+TEST_F(TutorialTest, TheLastLifeLostOpensTheLifeOutPopupAndKeepsTheLivesTipOwed) {
+  Returning(3);
+  Boot();
+  DeclineEventInvitation();
+  director->StartCatLevel(game::DataManager::GetCatLevelDataByID(1), false);
+  ASSERT_TRUE(Pump([&] { return Playing() && Step() != TutorialType::None; }));
+  TapTarget(0.5f);
+  ASSERT_EQ(Step(), TutorialType::None);
+  ASSERT_TRUE(Flag(PrefsConstantVar::TutorialLife));
+  game::UIGamePlay* screen = Screen();
+  ASSERT_TRUE(Pump([&] { return screen->CanClickBtn(); }, 120));
+  screen->AddLife(1);
+  game::CameraController* camera = game::CameraController::Instance();
+  const engine::Vec3 miss{kSceneW * 0.5f, kSceneH * 0.55f, 0};
+  for (int i = 0; i < 3 && screen->curLife > 0; ++i) {
+    camera->ShowMissClick(miss);
+    Frames(60);
+  }
+  ASSERT_EQ(screen->curLife, 0);
+  EXPECT_EQ(Step(), TutorialType::None);
+  EXPECT_TRUE(Flag(PrefsConstantVar::TutorialLife));
+  EXPECT_TRUE(screen->NeedShowLifeTuto);
+  game::UILifeOut* popup = game::m_lifeout();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->gameObject()->activeInHierarchy());
+  Shot("tutorial_cat_life_out");
 }
 
 TEST_F(TutorialTest, TheCatLessonRunsThroughAFreeMagnifierAndTheLivesTipShowsOnce) {
