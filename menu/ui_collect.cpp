@@ -10,6 +10,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "foundation/data_manager.h"
 #include "foundation/expand_method.h"
+#include "foundation/game_define.h"
 #include "foundation/game_setting_data.h"
 #include "foundation/pv_log.h"
 #include "foundation/str_dictionary.h"
@@ -220,9 +221,10 @@ void UICollect::OnClickItem(CollectItem* item, int32_t state) {
   } else if (state <= 0) {
     const ItemData& data = *item->CurData;
     const std::string map = StrDictionary::GetDictionaryString(data.mMap, data.mMap);
-    const std::string mode = data.mGametype == 1
-                                 ? StrDictionary::GetDictionaryString("200002", "200002")
-                                 : StrDictionary::GetDictionaryString("200001", "200001");
+    // "200001" names the Find mode and "200002" the Match mode, as on the level screen.
+    const std::string mode = data.mGametype == static_cast<int32_t>(GameType::Find)
+                                 ? StrDictionary::GetDictionaryString("200001", "200001")
+                                 : StrDictionary::GetDictionaryString("200002", "200002");
     text = StrDictionary::GetDictionaryString("1300006", "find in Game {0}-{1}", map, mode);
   } else {
     text = StrDictionary::GetDictionaryString(item->CurData->NameID, item->CurData->NameID);

@@ -9,7 +9,8 @@
 //                     normal material and its "_Gray" twin
 //   Layouts/<data>.json  the level layout (one file)
 // Item kinds are the tables' own items (ItemData rows and their icons), themed sets for
-// challenges and limit missions, and coin bags for Coin levels.
+// challenges and limit missions, and coin bags for Coin levels. The album's collectibles
+// hide in the Find level or among the fixed Match pairs of the map their hint names.
 
 #include <algorithm>
 #include <atomic>
@@ -93,7 +94,7 @@ struct LayoutJob {
   std::string map, scene;
   int32_t fixedPairs = 0;  // Match: the first kinds are the fixed pairs
   int32_t limitTime = 0, target = 0;
-  int32_t count = 0;  // Find: items over the four quarters (0: the usual 130)
+  int32_t count = 0;          // Find: items over the four quarters (0: the usual 130)
   bool limitPickups = false;  // Find: the level opens limit missions from two pickups
 };
 
@@ -149,10 +150,15 @@ class Planner {
         const auto code = IconCode(item->mIcon);
         if (!code) return Fail("no emoji for item " + item->ID + " (" + item->mIcon + ")");
         pool_.push_back({item->ID, code, 2});
-      } else if (item->getItemType() == game::ItemType::CollectItem && item->mGametype == 1) {
+      } else if (item->getItemType() == game::ItemType::CollectItem) {
+        // The level screen hands a find to the album only in Find and Match levels.
+        const auto mode = static_cast<game::GameType>(item->mGametype);
+        if (mode != game::GameType::Find && mode != game::GameType::Match)
+          return Fail("collectible " + item->ID + " has mode " + std::to_string(item->mGametype) +
+                      ", in which no level hands finds to the album");
         const auto code = IconCode(item->mIcon);
         if (!code) return Fail("no emoji for item " + item->ID + " (" + item->mIcon + ")");
-        collect_[item->mMap].push_back({item->ID, code, 2});
+        collect_[{item->mMap, mode}].push_back({item->ID, code, 2});
       }
     }
     if (pool_.size() < 30) return Fail("the item table needs at least 30 normal items");
@@ -164,6 +170,11 @@ class Planner {
       for (const auto& row :
            Rows<game::LevelData>(tables_, premium ? "PremiumLevelData" : "LevelData"))
         if (!Level(*row, premium)) return false;
+    // A collectible on no map could never be found, and its album box never filled.
+    for (const auto& [where, kinds] : collect_)
+      if (!placed_.contains(where))
+        return Fail("collectible " + kinds.front().name + " names map " + where.first +
+                    ", which no classic or premium level shows");
     for (const auto& row : Rows<game::EventLevelData>(tables_, "EventLevelData"))
       if (!RowLevel(*row, NormalKinds(row->mFindItemsAsset, 22), Flavour::Normal)) return false;
     for (const auto& row : Rows<game::ChallengeData>(tables_, "ChallengeData")) {
@@ -298,9 +309,9 @@ class Planner {
 
   bool Level(game::LevelData& row, bool premium) {
     std::vector<Kind> find = NormalKinds(row.mFindItemsAsset, 24);
-    // The album's items of this map are hidden in its Find level.
-    if (auto it = collect_.find(row.mDisplayName); it != collect_.end())
-      for (const Kind& k : it->second) find.push_back(k);
+    // The album's Find items of this map are hidden in its Find level, after the kinds the
+    // tutorial variant takes.
+    for (const Kind& k : Collectibles(row.mDisplayName, game::GameType::Find)) find.push_back(k);
     if (!FindLevel(row.mMapAsset, row.mSceneAsset, "", row.mFindItemsAsset, row.mFindDataAsset,
                    find, Flavour::Normal))
       return false;
@@ -328,12 +339,18 @@ class Planner {
       if (it == pool_.end()) return Fail("match tutorial item " + tutorialPair + " is no item");
       std::erase_if(match, [&](const Kind& k) { return k.name == tutorialPair; });
       match.insert(match.begin(), *it);
-      match.resize(16);
     }
+    // The album's Match items of this map are fixed pairs: a random slot draws from the free
+    // names and could leave one out.
+    size_t fixed = tutorialPair.empty() ? 0 : 1;
+    for (const Kind& k : Collectibles(row.mDisplayName, game::GameType::Match))
+      match.insert(match.begin() + static_cast<std::ptrdiff_t>(fixed++), k);
+    fixed = std::max<size_t>(fixed, 8);
+    match.resize(fixed + 8);
     if (!Items(row.mMatchItemsAsset, row.mMapAsset, Flavour::Match, match)) return false;
     LayoutJob matchLayout{row.mMatchDataAsset, LayoutType::Match, row.mMatchItemsAsset,
                           row.mMapAsset, row.mSceneAsset};
-    matchLayout.fixedPairs = 8;
+    matchLayout.fixedPairs = static_cast<int32_t>(fixed);
     if (!Layout(matchLayout)) return false;
     // Coin: coin bags of four values against the clock.
     std::vector<Kind> coins;
@@ -348,6 +365,14 @@ class Planner {
     return Layout(coinLayout);
   }
 
+  // The collectibles the album says are found on the map of this name key, in this mode.
+  std::vector<Kind> Collectibles(const std::string& displayName, game::GameType mode) {
+    auto it = collect_.find({displayName, mode});
+    if (it == collect_.end()) return {};
+    placed_.insert(it->first);
+    return it->second;
+  }
+
   static std::string Stem(const std::string& asset) {
     const size_t dot = asset.rfind('.');
     return dot == std::string::npos ? asset : asset.substr(0, dot);
@@ -358,8 +383,10 @@ class Planner {
   const std::map<std::string, std::string>& emojiCodes_;
   uint64_t seed_ = 2024;
   std::vector<Kind> pool_;
-  std::map<std::string, std::vector<Kind>> collect_;  // by the map's name key
-  std::set<int32_t> limitGroups_;                      // levels that open limit missions
+  using Where = std::pair<std::string, game::GameType>;  // a map's name key and a mode
+  std::map<Where, std::vector<Kind>> collect_;           // the album's items, where found
+  std::set<Where> placed_;                               // those a level took
+  std::set<int32_t> limitGroups_;                        // levels that open limit missions
   Plan* plan_ = nullptr;
   std::string* error_ = nullptr;
 };

@@ -30,6 +30,10 @@ constexpr const char* kWindowWidth = "Debugger.Window.Width";
 constexpr const char* kWindowHeight = "Debugger.Window.Height";
 constexpr const char* kWindowScale = "Debugger.Window.Scale";
 
+constexpr int kWindowId = 0;  // the icon and the full window are one window
+// The settings rows' titles, wide enough for "Height:" so that their controls line up.
+constexpr float kRowTitleWidth = 90;
+
 bool installed = false;  // set once at start-up by builds that carry the overlay
 
 std::string YesNo(bool value) { return value ? "True" : "False"; }
@@ -144,11 +148,11 @@ void DebuggerComponent::Update() {
 void DebuggerComponent::OnGUI() {
   if (!m_DebuggerManager || !m_DebuggerManager->ActiveWindow()) return;
   if (m_ShowFullWindow) {
-    m_WindowRect = ImmediateGui::Window(0, m_WindowRect, "<b>GAME FRAMEWORK DEBUGGER</b>",
+    m_WindowRect = ImmediateGui::Window(kWindowId, m_WindowRect, "<b>GAME FRAMEWORK DEBUGGER</b>",
                                         m_WindowScale, [this] { DrawWindow(); });
   } else {
     m_IconRect = ImmediateGui::Window(
-        0, m_IconRect, "<b>DEBUGGER</b>", m_WindowScale, [this] { DrawIcon(); }, true);
+        kWindowId, m_IconRect, "<b>DEBUGGER</b>", m_WindowScale, [this] { DrawIcon(); }, true);
   }
 }
 
@@ -172,7 +176,8 @@ void DebuggerComponent::DrawDebuggerWindowGroup(IDebuggerWindowGroup& group, boo
   for (const std::string& n : group.GetDebuggerWindowNames())
     names.push_back(engine::Format("<b>{0}</b>", n));
   if (root) names.push_back("<b>Close</b>");
-  const float screenWidth = ImmediateGui::ScreenSize().x;
+  // The screen's width in the window's own points (it may be drawn smaller than asked).
+  const float screenWidth = ImmediateGui::ScreenSize().x / ImmediateGui::WindowScale(kWindowId);
   const int chosen = ImmediateGui::Toolbar(id, group.SelectedIndex(), names, 30, screenWidth);
   if (chosen >= group.DebuggerWindowCount()) {
     m_ShowFullWindow = false;  // the close tab: back to the icon
@@ -275,7 +280,7 @@ void DebuggerComponent::SettingsWindow::OnDrawScrollableWindow() {
   // Width and height: a held "-", a slider, a held "+", clamped to the screen.
   auto sizeRow = [](const char* title, float value, float max) {
     ImmediateGui::BeginHorizontal();
-    ImmediateGui::Label(title, 60);
+    ImmediateGui::Label(title, kRowTitleWidth);
     float v = value;
     if (ImmediateGui::RepeatButton("-", 30)) --v;
     v = ImmediateGui::HorizontalSlider(title, v, 100, max, 300);
@@ -293,7 +298,7 @@ void DebuggerComponent::SettingsWindow::OnDrawScrollableWindow() {
   }
 
   ImmediateGui::BeginHorizontal();
-  ImmediateGui::Label("Scale:", 60);
+  ImmediateGui::Label("Scale:", kRowTitleWidth);
   float scale = c.WindowScale();
   if (ImmediateGui::RepeatButton("-##scale", 30)) scale -= 0.01f;
   scale = ImmediateGui::HorizontalSlider("Scale:", scale, 0.5f, 4.0f, 300);
@@ -301,6 +306,9 @@ void DebuggerComponent::SettingsWindow::OnDrawScrollableWindow() {
   ImmediateGui::EndHorizontal();
   scale = std::clamp(scale, 0.5f, 4.0f);
   if (scale != c.WindowScale()) c.SetWindowScale(scale);
+  // A scale too large for this screen is drawn smaller; say so, or the slider seems dead.
+  if (const float drawn = ImmediateGui::WindowScale(kWindowId); drawn < c.WindowScale() - 0.005f)
+    ImmediateGui::Label(engine::Format("Shown at {0:F2}x to fit the screen.", drawn));
 
   ImmediateGui::BeginHorizontal();
   for (const char* preset : {"0.5x", "1.0x", "1.5x", "2.0x", "2.5x", "3.0x", "3.5x", "4.0x"}) {

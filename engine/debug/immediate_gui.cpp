@@ -20,10 +20,31 @@ namespace engine {
 namespace {
 
 struct WindowState {
-  Rect shown;  // what the last frame left, in points before scaling
-  float scale = 1;
+  Rect shown;       // what the last frame left, in points before scaling
+  float scale = 1;  // the scale it was drawn at
+  Vec2 points;      // its size in points before scaling, as last drawn
   bool known = false;
+  Vec2 placed;         // the pixel its asked place put it at
+  bool place = false;  // put back on the screen next frame
 };
+
+// Room left free between a window fitted to the screen and the screen's edges, in pixels.
+constexpr float kScreenMargin = 8;
+
+// The largest scale up to `asked` at which a window of `points` fits the screen.
+float FittingScale(float asked, Vec2 points, Vec2 screen) {
+  float k = asked;
+  if (points.x > 0) k = std::min(k, (screen.x - 2 * kScreenMargin) / points.x);
+  if (points.y > 0) k = std::min(k, (screen.y - 2 * kScreenMargin) / points.y);
+  return std::max(k, 0.05f);
+}
+
+// A window's top-left pixel moved as little as it takes for `size` pixels to lie on screen.
+ImVec2 OnScreen(ImVec2 p, ImVec2 size, Vec2 screen) {
+  const float x = std::clamp(p.x, 0.0f, std::max(0.0f, screen.x - size.x));
+  const float y = std::clamp(p.y, 0.0f, std::max(0.0f, screen.y - size.y));
+  return ImVec2(x, y);
+}
 
 struct State {
   std::vector<std::pair<int, std::function<void()>>> drawers;
@@ -34,7 +55,7 @@ struct State {
   bool inPass = false;
   int rowDepth = 0;  // inside BeginHorizontal
   int rowItems = 0;  // controls placed on the current row
-  float nextX = -1;  // where a label of fixed width lets the next control start
+  float nextX = -1;  // the screen x where a label of fixed width lets the next control start
   Vec2 lastPoint;    // where the pointer was last, for the frame it lifts
   bool pointerDown = false;
   std::string typed;   // characters for the next pass
@@ -79,10 +100,8 @@ float Scaled(float points) { return points * S().scale; }
 void BeforeItem() {
   State& s = S();
   if (s.rowDepth > 0 && s.rowItems > 0) {
-    if (s.nextX >= 0)
-      ImGui::SameLine(s.nextX);
-    else
-      ImGui::SameLine();
+    ImGui::SameLine();
+    if (s.nextX >= 0) ImGui::SetCursorScreenPos(ImVec2(s.nextX, ImGui::GetCursorScreenPos().y));
   }
   s.nextX = -1;
   if (s.rowDepth > 0) ++s.rowItems;
@@ -264,13 +283,23 @@ Rect ImmediateGui::Window(int id, Rect rect, const std::string& title, float sca
   State& s = S();
   if (!s.inPass) return rect;
   WindowState& w = s.windows[id];
-  const float k = scale > 0 ? scale : 1;
+  const Vec2 screen = ScreenSize();
+  // Drawn smaller than asked when it would not fit the screen at that scale; a window sized
+  // by its content goes by the size it had last.
+  const Vec2 points = fitContent ? (w.known ? w.points : Vec2{}) : Vec2{rect.width, rect.height};
+  const float k = FittingScale(scale > 0 ? scale : 1, points, screen);
+  // Where the asked place puts it on screen; the asked place itself is the caller's to keep.
+  const ImVec2 placed =
+      OnScreen(ImVec2(rect.x * k, rect.y * k), ImVec2(points.x * k, points.y * k), screen);
   // Placed only when the caller asks for another place than the one it left (a drag would
-  // otherwise be undone every frame).
-  const bool moved = !w.known || w.scale != k || w.shown.x != rect.x || w.shown.y != rect.y ||
-                     w.shown.width != rect.width || w.shown.height != rect.height;
+  // otherwise be undone every frame), or when it must come back on screen.
+  const bool moved = !w.known || w.place || w.scale != k || w.shown.x != rect.x ||
+                     w.shown.y != rect.y || w.shown.width != rect.width ||
+                     w.shown.height != rect.height || w.placed.x != placed.x ||
+                     w.placed.y != placed.y;
+  w.placed = {placed.x, placed.y};
   if (moved) {
-    ImGui::SetNextWindowPos(ImVec2(rect.x * k, rect.y * k), ImGuiCond_Always);
+    ImGui::SetNextWindowPos(placed, ImGuiCond_Always);
     if (!fitContent)
       ImGui::SetNextWindowSize(ImVec2(rect.width * k, rect.height * k), ImGuiCond_Always);
   }
@@ -286,20 +315,29 @@ Rect ImmediateGui::Window(int id, Rect rect, const std::string& title, float sca
     s.controls.push_back({"window", PlainText(title), Rect(p.x, h - p.y - sz.y, sz.x, sz.y)});
   }
   if (content) content();
-  const ImVec2 p = ImGui::GetWindowPos();
+  const ImVec2 drawn = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
   ImGui::End();
   s.scale = 1;
-  // Within a pixel is where it was asked for (positions land on whole pixels); beyond, it
-  // was dragged.
+  // Within a pixel is where it was placed (positions land on whole pixels); beyond, it was
+  // dragged, and a drag past an edge stops at it (the window is put back next frame).
   Rect out = rect;
-  if (std::abs(p.x - rect.x * k) >= 1 || std::abs(p.y - rect.y * k) >= 1) {
+  w.place = false;
+  if (std::abs(drawn.x - placed.x) >= 1 || std::abs(drawn.y - placed.y) >= 1) {
+    const ImVec2 p = OnScreen(drawn, size, screen);
+    w.place = p.x != drawn.x || p.y != drawn.y;
     out.x = p.x / k;
     out.y = p.y / k;
   }
   w.shown = out;
   w.scale = k;
+  w.points = Vec2{size.x / k, size.y / k};
   w.known = true;
   return out;
+}
+
+float ImmediateGui::WindowScale(int id) {
+  auto it = S().windows.find(id);
+  return it == S().windows.end() ? 1.0f : it->second.scale;
 }
 
 void ImmediateGui::Label(const std::string& text, float width) {
@@ -309,12 +347,15 @@ void ImmediateGui::Label(const std::string& text, float width) {
   ImVec4 color;
   const bool colored = ColorOf(text, color);
   if (colored) ImGui::PushStyleColor(ImGuiCol_Text, color);
-  const float left = ImGui::GetCursorPosX();
   ImGui::TextUnformatted(plain.c_str());
   if (colored) ImGui::PopStyleColor();
   Record("label", plain);
-  // The row's next control starts past the label's column.
-  if (width > 0) S().nextX = left + Scaled(width);
+  // The row's next control starts past the label's column, or past its text when the text is
+  // wider than the column.
+  if (width > 0)
+    S().nextX =
+        ImGui::GetItemRectMin().x +
+        std::max(Scaled(width), ImGui::GetItemRectSize().x + ImGui::GetStyle().ItemSpacing.x);
 }
 
 bool ImmediateGui::Button(const std::string& text, float width, float height) {

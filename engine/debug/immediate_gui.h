@@ -31,8 +31,12 @@ class ImmediateGui {
   // Windows: a movable window at `rect` (x, y, width, height before scaling) drawn with
   // `content`; returns the rectangle after this frame, moved when it was dragged by its
   // title bar. A window that fits its content takes its size from it instead of `rect`.
+  // A window stays on the screen: when it would not fit at `scale` it is drawn at the largest
+  // scale that fits, and it is moved back inside when placed or dragged past an edge.
   static Rect Window(int id, Rect rect, const std::string& title, float scale,
                      const std::function<void()>& content, bool fitContent = false);
+  // The scale window `id` was last drawn at (1 before it ever was).
+  static float WindowScale(int id);
 
   // Controls.
   static void Label(const std::string& text, float width = 0);

@@ -1,9 +1,12 @@
 // Presses on the overlay's windows belong to the overlay: the game's input never shows them,
 // while presses elsewhere, and the game's own drags that cross a window, stay the game's.
+// Windows stay on the 540 by 960 screen, whatever size, scale or place they are asked for.
 
 #include "engine/debug/immediate_gui.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/core/device.h"
 #include "engine/input/input.h"
@@ -26,7 +29,7 @@ class OverlayInputTest : public RuntimeTest {
     engine::Device::Facts().screenWidth = 540;
     engine::Device::Facts().screenHeight = 960;
     drawer = ImmediateGui::AddDrawer([this] {
-      window = ImmediateGui::Window(1, window, "Tools", 1, [this] {
+      window = ImmediateGui::Window(1, window, "Tools", scale, [this] {
         if (ImmediateGui::Button("Go", 120, 60)) ++pressed;
       });
     });
@@ -49,6 +52,7 @@ class OverlayInputTest : public RuntimeTest {
 
   int drawer = 0;
   Rect window{20, 40, 300, 200};  // points from the top-left
+  float scale = 1;
   int pressed = 0;
 };
 
@@ -140,6 +144,86 @@ TEST_F(OverlayInputTest, WithNoWindowDrawnNothingIsTaken) {
   InputDriver::Press(go);
   Frames(1);
   EXPECT_EQ(Input::touchCount(), 1);
+}
+
+// The screen box lies on the 540 by 960 screen.
+bool OnScreen(const Rect& r) {
+  return r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= 540.5f && r.yMax() <= 960.5f;
+}
+
+TEST_F(OverlayInputTest, AWindowTooLargeForTheScreenIsDrawnAtTheScaleThatFitsIt) {
+  struct Case {
+    Rect asked;
+    float scale;
+    float drawnScale;  // 524 pixels: the screen less its margins
+  };
+  const Case cases[] = {
+      {{20, 40, 300, 200}, 1, 1},                // fits: as asked
+      {{10, 10, 640, 480}, 1.5f, 524.0f / 640},  // the overlay's own default
+      {{20, 40, 300, 200}, 4, 524.0f / 300},     // a large scale
+      {{0, 0, 200, 1200}, 1, 944.0f / 1200},     // taller than the screen
+  };
+  for (const Case& c : cases) {
+    window = c.asked;
+    scale = c.scale;
+    Frames(2);
+    const Rect box = Box("window", "Tools").screen;
+    EXPECT_TRUE(OnScreen(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    EXPECT_NEAR(ImmediateGui::WindowScale(1), c.drawnScale, 1e-3f);
+    EXPECT_NEAR(box.width, c.asked.width * c.drawnScale, 1);
+    // What it holds is scaled with it: the button keeps its share of the window.
+    EXPECT_NEAR(Box("button", "Go").screen.width, 120 * c.drawnScale, 1);
+    EXPECT_FLOAT_EQ(window.width, c.asked.width);  // the size asked for is kept
+  }
+}
+
+TEST_F(OverlayInputTest, AWindowPlacedOrDraggedPastAnEdgeComesBackOnScreen) {
+  window = {500, 900, 300, 200};  // mostly off the bottom right
+  Frames(2);
+  Rect box = Box("window", "Tools").screen;
+  EXPECT_TRUE(OnScreen(box));
+  EXPECT_NEAR(box.xMax(), 540, 1);
+  EXPECT_NEAR(box.y, 0, 1);
+  EXPECT_FLOAT_EQ(window.x, 500);  // the place asked for is the caller's to keep
+  EXPECT_FLOAT_EQ(window.y, 900);
+
+  // A drag by the title bar far to the left stops at the edge.
+  Vec2 at{box.x + 60, box.yMax() - 8};
+  InputDriver::Press(at);
+  InputDriver::MouseDown(0, at);
+  for (int i = 0; i < 12; ++i) {
+    at = at + Vec2{-40, 0};
+    InputDriver::Move(at);
+    InputDriver::MouseMove(at);
+    Frames(1);
+  }
+  InputDriver::Release(at);
+  InputDriver::MouseUp(0, at);
+  Frames(2);
+  box = Box("window", "Tools").screen;
+  EXPECT_TRUE(OnScreen(box));
+  EXPECT_NEAR(box.x, 0, 1);
+  EXPECT_NEAR(window.x, 0, 1);
+}
+
+TEST_F(OverlayInputTest, ALabelWiderThanItsColumnPushesTheNextControlPastItsText) {
+  const int row = ImmediateGui::AddDrawer([] {
+    ImmediateGui::Window(2, {20, 300, 400, 200}, "Row", 1, [] {
+      for (const char* caption : {"Pos", "A caption far wider than its column"}) {
+        ImmediateGui::BeginHorizontal();
+        ImmediateGui::Label(caption, 90);
+        ImmediateGui::Button(std::string("after ") + caption, 60);
+        ImmediateGui::EndHorizontal();
+      }
+    });
+  });
+  Frames(2);
+  const Rect narrow = Box("label", "Pos").screen;
+  const Rect wide = Box("label", "A caption far wider than its column").screen;
+  ASSERT_GT(wide.width, 90);
+  EXPECT_NEAR(Box("button", "after Pos").screen.x, narrow.x + 90, 1);  // the column
+  EXPECT_GT(Box("button", "after A caption far wider than its column").screen.x, wide.xMax());
+  ImmediateGui::RemoveDrawer(row);
 }
 
 }  // namespace

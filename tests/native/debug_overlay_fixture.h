@@ -22,6 +22,10 @@ class DebugOverlayTest : public GameSceneScenario {
     prefs().SetValueFloat("Debugger.Window.Scale", scale, false);
     prefs().SetValueFloat("Debugger.Window.Width", 600, false);
     prefs().SetValueFloat("Debugger.Window.Height", 1150, false);  // every cheat row in view
+    BootOverlayAsStored();
+  }
+  // The same with the window where the store says (its defaults on a first run).
+  void BootOverlayAsStored() {
     game::GameSettingData::IsLocalTest = true;
     game::InstallDebugCheats();
     Returning(3);

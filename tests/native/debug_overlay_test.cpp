@@ -14,6 +14,7 @@
 #include "content/native/show_fps.h"
 #include "engine/core/console.h"
 #include "engine/core/device_info.h"
+#include "engine/data/format.h"
 #include "engine/debug/immediate_gui.h"
 #include "engine/ui/text.h"
 #include "foundation/data_manager.h"
@@ -154,6 +155,87 @@ TEST_F(DebugOverlayTest, CheatSectionsChangeTheGameInTheGameScene) {
   EXPECT_FALSE(overlay->enabled());
   Frames(2);
   EXPECT_TRUE(ImmediateGui::Controls().empty());
+}
+
+// Every control of the last pass whose kind is one of `kinds`, and whether all lie inside `in`.
+bool AllInside(const engine::Rect& in, std::initializer_list<const char*> kinds,
+               std::string* outside) {
+  bool all = true;
+  for (const auto& c : ImmediateGui::Controls())
+    for (const char* kind : kinds)
+      if (c.kind == kind && (c.screen.x < in.x - 0.5f || c.screen.xMax() > in.xMax() + 0.5f)) {
+        all = false;
+        *outside += c.kind + " " + c.text + "; ";
+      }
+  return all;
+}
+
+TEST_F(DebugOverlayTest, AtItsDefaultLayoutAndAtLargerScalesTheWindowFitsTheScreen) {
+  BootOverlayAsStored();  // a first run: the defaults
+  EXPECT_FLOAT_EQ(overlay->WindowScale(), DebuggerComponent::DefaultWindowScale);
+  OpenPage("Quillory");
+  ImmediateGui::Control window;
+  ASSERT_TRUE(ImmediateGui::Find("window", "GAME FRAMEWORK DEBUGGER", window));
+  const engine::Rect screen(0, 0, kSceneW, kSceneH);
+  auto onScreen = [&](const engine::Rect& r) {
+    return r.x >= 0 && r.y >= 0 && r.xMax() <= screen.xMax() && r.yMax() <= screen.yMax();
+  };
+  EXPECT_TRUE(onScreen(window.screen)) << window.screen.x << " " << window.screen.width;
+  EXPECT_GT(window.screen.width, kSceneW * 0.9f);  // as wide as the screen allows, no smaller
+  // The cheat rows' fields and buttons are whole inside it, with the tabs.
+  std::string outside;
+  EXPECT_TRUE(AllInside(window.screen, {"button", "field", "tab"}, &outside)) << outside;
+  EXPECT_TRUE(Drawn("label", "Upgrade Level"));
+  Shot("debug_overlay_default_cheats");
+
+  // The stored layout is the one asked for; only the drawing fits it to this screen.
+  OpenPage("Other");
+  EXPECT_FLOAT_EQ(overlay->WindowRect().width, DebuggerComponent::DefaultWindowRect.width);
+  Frames(2);  // the settings page stores what changed
+  for (const char* key : {"Debugger.Window.Scale", "Debugger.Window.Width"})
+    EXPECT_FLOAT_EQ(prefs().GetValueFloat(key, -1), -1) << key;  // nothing changed
+  const float fitted = ImmediateGui::WindowScale(0);
+  EXPECT_LT(fitted, DebuggerComponent::DefaultWindowScale);
+  EXPECT_TRUE(Drawn("label", engine::Format("Shown at {0:F2}x to fit the screen.", fitted)));
+  for (const char* larger : {"2.0x", "4.0x"}) {
+    ASSERT_TRUE(Tap("button", larger)) << larger;
+    Frames(1);
+    ASSERT_TRUE(ImmediateGui::Find("window", "GAME FRAMEWORK DEBUGGER", window));
+    EXPECT_TRUE(onScreen(window.screen)) << larger;
+    EXPECT_NEAR(ImmediateGui::WindowScale(0), fitted, 1e-4f) << larger;
+    outside.clear();
+    EXPECT_TRUE(AllInside(window.screen, {"button", "slider", "tab"}, &outside)) << outside;
+  }
+  Shot("debug_overlay_default_settings");
+  // Small enough to fit, it is drawn at the scale chosen, and the note goes.
+  ASSERT_TRUE(Tap("button", "0.5x"));
+  Frames(1);
+  EXPECT_FLOAT_EQ(ImmediateGui::WindowScale(0), 0.5f);
+  EXPECT_FALSE(Drawn("label", engine::Format("Shown at {0:F2}x to fit the screen.", fitted)));
+}
+
+TEST_F(DebugOverlayTest, SetABSwitchesThePlayersLocalTestGroupAndWithItTheCatMode) {
+  BootOverlay();
+  ASSERT_FALSE(UserInfor::IsLocalVersionB());
+  EXPECT_TRUE(std::regex_search(IconCaption(), std::regex("A$"))) << IconCaption();
+  OpenPage("Quillory");
+  ImmediateGui::Control button;
+  ASSERT_TRUE(ImmediateGui::FindAfter("SetAB", "button", button));
+  EXPECT_EQ(button.text, "False");
+  TapBox(button);
+  EXPECT_TRUE(UserInfor::IsLocalVersionB());
+  EXPECT_TRUE(game::GameSettingData::IsShowFindCat());
+  EXPECT_EQ(prefs().GetValueInt(game::PrefsConstantVar::ABLocaltype, 0), 1);  // kept
+  ASSERT_TRUE(ImmediateGui::FindAfter("SetAB", "button", button));
+  EXPECT_EQ(button.text, "True");
+  ASSERT_TRUE(Tap("tab", "Close"));
+  EXPECT_TRUE(std::regex_search(IconCaption(), std::regex("B$"))) << IconCaption();
+  // And back.
+  OpenPage("Quillory");
+  ASSERT_TRUE(ImmediateGui::FindAfter("SetAB", "button", button));
+  TapBox(button);
+  EXPECT_FALSE(UserInfor::IsLocalVersionB());
+  EXPECT_EQ(prefs().GetValueInt(game::PrefsConstantVar::ABLocaltype, 1), 0);
 }
 
 TEST_F(DebugOverlayTest, ReleaseBuildsHaveNoOverlay) {

@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/update/file_update_helper.h"
 #include "engine/data/kv_store.h"
@@ -25,6 +28,7 @@
 #include "menu/ui_collect_tips.h"
 #include "screens/ui_box.h"
 #include "screens/ui_game_play.h"
+#include "screens/ui_missing.h"
 #include "tests/support/game_scene_scenario.h"
 #include "tests/support/killed_child.h"
 #include "tools/content_server.h"
@@ -173,17 +177,22 @@ TEST_F(CollectAlbumScenario, TabsRowsOfThreeAndEntriesSeenAboveTheBottomBoard) {
   CollectItem* hint = CellOf("c1");
   ASSERT_NE(hint, nullptr);
   ASSERT_TRUE(ui.TapObject(hint->gameObject()));
-  const auto* unfound = hint->CurData.get();
-  EXPECT_EQ(album->InfoText->text(),
-            game::StrDictionary::GetDictionaryString(
-                "1300006", "find in Game {0}-{1}",
-                game::StrDictionary::GetDictionaryString(unfound->mMap, unfound->mMap),
-                game::StrDictionary::GetDictionaryString("200001", "200001")));
+  EXPECT_EQ(album->InfoText->text(), "Find it in Kitchen (Match)");  // a copy of 4002
   EXPECT_GT(hint->GetLocalPos().x, 300);
   // Room 540 - 310 - 330 = -100 is below the 30 margin: the body moves 130 to the left.
   EXPECT_NEAR(album->InfoRect->anchoredPosition().x, -130, 0.5f);
   Frames(30);
   Shot("album_hint");
+  // An entry of the Find mode says so.
+  for (const auto& item : *collect->AllCollectData.get(2))
+    if (item->ID == "c2") {
+      item->mGametype = 1;
+      item->mMap = "5000001";
+    }
+  CollectItem* findHint = CellOf("c2");
+  ASSERT_NE(findHint, nullptr);
+  ASSERT_TRUE(ui.TapObject(findHint->gameObject()));
+  EXPECT_EQ(album->InfoText->text(), "Find it in Harbour (Find)");
 
   ASSERT_TRUE(ui.TapObject(album->BackBtn->gameObject()));
   Frames(5);
@@ -396,6 +405,80 @@ TEST_F(CollectAlbumScenario, AFindInALevelShowsTheToastAndTheBoxIsClaimedFromThe
   EXPECT_EQ(collect->GetItemState(id), 2);  // seen on this visit
 }
 
+// Every entry of the album can be found: on the map its hint names, in the mode it names,
+// the level holds it and a tap on it records it.
+TEST_F(CollectAlbumScenario, EveryCollectibleIsOnTheMapAndInTheModeItsHintNames) {
+  Start(7);  // every classic map reached
+  using Where = std::pair<std::string, game::GameType>;
+  std::map<Where, std::vector<std::string>> entries;  // by map name key and mode
+  size_t total = 0;
+  for (const auto& item : DataManager::GetItemDataList())
+    if (item->getItemType() == game::ItemType::CollectItem) {
+      entries[{item->mMap, static_cast<game::GameType>(item->mGametype)}].push_back(item->ID);
+      ++total;
+    }
+  ASSERT_FALSE(entries.empty());
+  auto levelOf = [](const std::string& displayName) {
+    for (const auto& level : DataManager::GetLevelDataList())
+      if (level->mDisplayName == displayName) return level;
+    return std::shared_ptr<game::LevelData>();
+  };
+  // The finds may lose an item of the lost-and-found quest, or ask for a rating: not now.
+  auto notNow = [&] {
+    game::UIMissing* quest = manager->CachedPanel<game::UIMissing>("MissingPanel");
+    if (quest && quest->isShow) {
+      Frames(30);
+      ui.TapObject(quest->NotNowBtn->gameObject());
+      Frames(40);
+    }
+    auto* rate = manager->CachedPanel<game::UIRate>("RatePanel");
+    if (rate && rate->gameObject()->activeInHierarchy()) {
+      Frames(30);
+      ui.TapObject(rate->NoBtn->gameObject());
+      Frames(30);
+    }
+  };
+  size_t found = 0;
+  for (const auto& [where, ids] : entries) {
+    const auto& [mapName, mode] = where;
+    SCOPED_TRACE(mapName + " mode " + std::to_string(static_cast<int>(mode)));
+    ASSERT_TRUE(mode == game::GameType::Find || mode == game::GameType::Match);
+    auto level = levelOf(mapName);
+    ASSERT_TRUE(level) << "no classic map is named " << mapName;
+    director->curLevelData = level;
+    director->IsInPremium = false;
+    director->BeforeGameStart(mode, false);
+    ASSERT_TRUE(Pump([&] { return Playing(); }));
+    ASSERT_EQ(director->curGameType, mode);
+    Frames(40);
+    notNow();
+    for (const std::string& id : ids) {
+      // Its copies on the map: a Match pair's two halves are tapped one after the other.
+      std::vector<engine::Ref<engine::GameObject>> copies;
+      for (const auto& ref : map->AllItems)
+        if (const game::MapItemInfo* info = ref ? map->GetItemByID(ref->name()) : nullptr)
+          if (info->itemName == id) copies.push_back(ref);
+      EXPECT_FALSE(copies.empty()) << id << " is not on the map";
+      for (int round = 0; round < 3 && collect->GetItemState(id) == 0; ++round)
+        for (const auto& ref : copies)
+          if (ref && collect->GetItemState(id) == 0) {
+            TapItem(ref.Get());
+            notNow();
+          }
+      EXPECT_EQ(collect->GetItemState(id), 1) << id << " was not recorded";
+      if (collect->GetItemState(id) == 1) ++found;
+    }
+    if (mode == game::GameType::Match && mapName == "5000002") {
+      Frames(30);
+      Shot("collect_match_find");
+    }
+    director->BackToHome(mode);
+    ASSERT_TRUE(Pump([&] { return !CloudUp() && MenuShown(); }, 600));
+    Frames(10);
+  }
+  EXPECT_EQ(found, total);
+}
+
 TEST_F(CollectAlbumScenario, TappingTheToastPausesTheLevelUntilTheAlbumCloses) {
   Start();
   Collect("4009");
@@ -439,8 +522,8 @@ TEST_F(CollectAlbumScenario, ARatingAskedWhileTheToastShowsWaitsUntilTheToastHas
   EXPECT_FALSE(rate->isShow);
   EXPECT_FALSE(rate->gameObject()->activeInHierarchy());
   Shot("collect_toast_rating_waits");
-  ASSERT_TRUE(Pump([&] { return !manager->CachedPanel<game::UICollectTips>("CollectTipsPanel"); },
-                   300));
+  ASSERT_TRUE(
+      Pump([&] { return !manager->CachedPanel<game::UICollectTips>("CollectTipsPanel"); }, 300));
   ASSERT_TRUE(Pump([&] { return rate->isShow; }, 60));
   Frames(30);
   EXPECT_TRUE(rate->gameObject()->activeInHierarchy());

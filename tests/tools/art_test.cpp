@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/content/asset_bundle.h"
 #include "engine/world/sprite_atlas.h"
@@ -115,6 +117,40 @@ TEST(ArtTest, BadEntriesFailWithTheirReason) {
     EXPECT_FALSE(tools::art::BuildArt(Options(work), &result, &error)) << c.manifest;
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(work / "art/.art-hash")) << c.manifest;
+  }
+}
+
+// An album entry that no level could hand to the album stops the world: one of a mode that
+// records no finds, or on a map no classic or premium level shows.
+TEST(ArtTest, ACollectibleNoLevelShowsFailsTheWorld) {
+  std::string error;
+  auto emoji = tools::art::EmojiFont::Open(tools::art::ArtOptions().emojiFontPath, &error);
+  if (!emoji) GTEST_SKIP() << error;
+  struct Case {
+    const char* row;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"*,4001,5,n,collect_rose,1,5000001,3", "collectible 4001 has mode 3"},
+      {"*,4001,5,n,collect_rose,1,5000009,2",
+       "collectible 4001 names map 5000009, which no classic or premium level shows"},
+  };
+  for (const Case& c : cases) {
+    test_support::ScratchFolder work;
+    std::string items = "*,ID,mItemType,NameID,mIcon,mCollectType,mMap,mGametype\n";
+    for (int i = 0; i < 30; ++i) items += "*," + std::to_string(3001 + i) + ",4,n,icon_cup,0,,0\n";
+    items += std::string(c.row) + "\n";
+    work.Write("Data/ItemData.csv", items);
+    const std::map<std::string, std::string> codes = {{"icon_cup", "2615"},
+                                                      {"collect_rose", "1F339"}};
+    nlohmann::ordered_json bundles = nlohmann::ordered_json::array();
+    tools::art::ArtResult result;
+    error.clear();
+    EXPECT_FALSE(tools::art::BuildWorld(nlohmann::ordered_json::object(), (work / "Data").string(),
+                                        codes, *emoji, (work / "art").string(), &bundles, &result,
+                                        &error))
+        << c.row;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
 }
 
