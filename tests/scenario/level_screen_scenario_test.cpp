@@ -56,6 +56,15 @@ class LevelScreenScenario : public GameSceneScenario {
     Frames(40);  // the strip enters
     return Screen();
   }
+  // A returning player at level 2 opens its Find map for the first time.
+  game::UIGamePlay* OpenFirstPlayOfLevelTwo() {
+    Returning(2);
+    Boot();
+    auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+    EXPECT_TRUE(level);
+    if (!level) return nullptr;
+    return Open([&] { director->StartLevel(level, false); });
+  }
 };
 
 TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce) {
@@ -128,11 +137,7 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
 // The bottom panel as a first play shows it: the counter, the bar and the area text all read
 // on the counter's plate, and the strip's well takes its translucent tint over the blue panel.
 TEST_F(LevelScreenScenario, TheAreaTextReadsWholeOnTheCounterPlateOverATintedStrip) {
-  Returning(2);
-  Boot();
-  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
-  ASSERT_TRUE(level);
-  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  game::UIGamePlay* screen = OpenFirstPlayOfLevelTwo();
   ASSERT_NE(screen, nullptr);
   ASSERT_FALSE(screen->NextLabel->text().empty());
   engine::GameObject* root = screen->gameObject();
@@ -393,11 +398,7 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
 }
 
 TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
-  Returning(2);
-  Boot();
-  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
-  ASSERT_TRUE(level);
-  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  game::UIGamePlay* screen = OpenFirstPlayOfLevelTwo();
   ASSERT_NE(screen, nullptr);
   game::UIEffectManager* fx = game::UIEffectManager::Instance();
   ASSERT_TRUE(fx && fx->getCoinEffect && fx->ParentRect && screen->coinIconTrans);
