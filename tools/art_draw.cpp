@@ -153,6 +153,10 @@ std::vector<Sprite> DrawPanelArt() {
     dot.picture.Circle(24, 24, 22, Solid({1, 1, 1, 1}));
     dot.picture.Circle(24, 24, 17, Vertical(Hex("#FF6B5A"), Hex("#E0281A"), 7, 41));
     out.push_back(std::move(dot));
+    // A plain white disc that takes its colour from the image that shows it.
+    Sprite disc = Make("dot_white", 48, 48, 0, 0, 0, 0);
+    disc.picture.Circle(24, 24, 22, Solid({1, 1, 1, 1}));
+    out.push_back(std::move(disc));
     Sprite card = Make("card_white", 128, 128, 48, 48, 48, 48);
     card.picture.RoundRect(4, 10, 120, 114, 36, Solid({0, 0, 0, 0.22f}));
     card.picture.RoundRect(4, 4, 120, 114, 36, Vertical(Hex("#FFFFFF"), Hex("#EEF3FA"), 4, 118));

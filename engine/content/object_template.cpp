@@ -5,6 +5,7 @@
 #include "engine/core/console.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/ui/text_markup.h"
 
 namespace engine {
 namespace {
@@ -102,6 +103,7 @@ GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContex
     }
   }
   if (auto it = node.find("components"); it != node.end()) {
+    context.objectPath = path;
     for (const auto& entry : *it) {
       if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) continue;
       const std::string type = entry["type"].get<std::string>();
@@ -117,6 +119,19 @@ GameObject* Build(const nlohmann::json& node, GameObject* parent, TemplateContex
 }
 
 }  // namespace
+
+namespace template_detail {
+
+std::optional<Color> ColorText(const std::string& text, const TemplateContext& context) {
+  if (auto c = TryParseHtmlColor(text)) return c;
+  std::string where = context.objectPath;
+  if (where.empty() && context.root != nullptr) where = context.root->name();
+  Console::Error("Template " + context.templateName + ": colour \"" + text + "\" on \"" + where +
+                 "\" is not #RRGGBB or #RRGGBBAA; the default stays");
+  return std::nullopt;
+}
+
+}  // namespace template_detail
 
 GameObject* TemplateContext::Find(const std::string& path) const {
   if (root == nullptr) return nullptr;
@@ -176,6 +191,7 @@ GameObject* ObjectTemplate::Instantiate(bool active, GameObject* parent,
   // before any hook runs.
   Runtime::Get().BeginBatch();
   TemplateContext context;
+  context.templateName = name;
   std::vector<std::pair<GameObject*, bool>> activeFlags;
   BuildState state{weak_from_this().lock(), {}};
   GameObject* copy = Build(root, nullptr, context, activeFlags, state, "");
@@ -205,6 +221,7 @@ GameObject* ObjectTemplate::Copy(const GameObject* original, GameObject* parent)
   TemplateContext context;
   context.partPath = origin.path;
   context.instanceRoot = origin.instanceRoot.Get();
+  if (origin.source) context.templateName = origin.source->name;
   std::vector<std::pair<GameObject*, bool>> activeFlags;
   BuildState state{origin.source, {}};
   GameObject* copy = Build(*origin.node, nullptr, context, activeFlags, state, origin.path);

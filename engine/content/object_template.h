@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -33,6 +34,9 @@ class TemplateContext {
   // name objects of the copy; any other path names the object of that instance.
   std::string partPath;
   GameObject* instanceRoot = nullptr;
+  // The template and the object whose components are being read, for content errors.
+  std::string templateName;
+  std::string objectPath;
 };
 
 // Components made by name from templates. Each folder registers its components in one
@@ -149,6 +153,11 @@ bool Floats(const nlohmann::json& value, float (&out)[N]) {
   return true;
 }
 
+// A colour written as text: "#RRGGBB" or "#RRGGBBAA" (also "#RGB", "#RGBA" and the colour
+// names), read as interface texts read theirs. None, with a console error naming the template
+// and the object, when the text is none of these; the field then keeps its default.
+std::optional<Color> ColorText(const std::string& text, const TemplateContext& context);
+
 template <class M>
 void ReadField(M& member, const nlohmann::json& value, TemplateContext& context) {
   if constexpr (IsVector<M>::value) {
@@ -171,29 +180,39 @@ void ReadField(M& member, const nlohmann::json& value, TemplateContext& context)
   } else if constexpr (std::is_same_v<M, Vec2>) {
     float f[2];
     if (Floats(value, f)) member = Vec2(f[0], f[1]);
-  } else if constexpr (std::is_same_v<M, Vec4> || std::is_same_v<M, Rect> ||
-                       std::is_same_v<M, Color>) {
-    // Four numbers (a colour may leave out its alpha).
-    const size_t need = std::is_same_v<M, Color> ? 3 : 4;
-    if (!value.is_array() || value.size() < need || value.size() > 4) return;
-    float f[4] = {0, 0, 0, 1};
-    for (size_t i = 0; i < value.size(); ++i) {
-      if (!NumberAs(value[i], &f[i])) return;
+  } else if constexpr (std::is_same_v<M, Color> || std::is_same_v<M, Color32>) {
+    if (value.is_string()) {
+      if (auto c = ColorText(value.get<std::string>(), context)) {
+        if constexpr (std::is_same_v<M, Color>) member = *c;
+        else member = Color32::FromColor(*c);
+      }
+      return;
     }
+    if constexpr (std::is_same_v<M, Color>) {
+      // Three or four numbers (the alpha may be left out).
+      if (!value.is_array() || value.size() < 3 || value.size() > 4) return;
+      float f[4] = {0, 0, 0, 1};
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (!NumberAs(value[i], &f[i])) return;
+      }
+      member = Color(f[0], f[1], f[2], f[3]);
+    } else {
+      // Three or four channels of 0..255.
+      if (!value.is_array() || value.size() < 3 || value.size() > 4) return;
+      uint8_t ch[4] = {255, 255, 255, 255};
+      for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number()) return;
+        const double v = value[i].get<double>();
+        if (!(v >= 0 && v <= 255)) return;
+        ch[i] = static_cast<uint8_t>(v);
+      }
+      member = Color32(ch[0], ch[1], ch[2], ch[3]);
+    }
+  } else if constexpr (std::is_same_v<M, Vec4> || std::is_same_v<M, Rect>) {
+    float f[4];
+    if (!Floats(value, f)) return;
     if constexpr (std::is_same_v<M, Vec4>) member = Vec4{f[0], f[1], f[2], f[3]};
     if constexpr (std::is_same_v<M, Rect>) member = Rect(f[0], f[1], f[2], f[3]);
-    if constexpr (std::is_same_v<M, Color>) member = Color(f[0], f[1], f[2], f[3]);
-  } else if constexpr (std::is_same_v<M, Color32>) {
-    // Three or four channels of 0..255.
-    if (!value.is_array() || value.size() < 3 || value.size() > 4) return;
-    uint8_t ch[4] = {255, 255, 255, 255};
-    for (size_t i = 0; i < value.size(); ++i) {
-      if (!value[i].is_number()) return;
-      const double v = value[i].get<double>();
-      if (!(v >= 0 && v <= 255)) return;
-      ch[i] = static_cast<uint8_t>(v);
-    }
-    member = Color32(ch[0], ch[1], ch[2], ch[3]);
   } else if constexpr (std::is_same_v<M, std::shared_ptr<Texture2D>>) {
     if (value.is_string()) member = Assets::Textures().Find(value.get<std::string>());
   } else if constexpr (std::is_same_v<M, SpritePtr>) {

@@ -7,7 +7,6 @@
 #include "engine/core/console.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text_markup.h"
 
 namespace engine {
 namespace {
@@ -37,10 +36,11 @@ std::optional<bool> Bool(const nlohmann::json& f, const char* key) {
   return it->get<bool>();
 }
 
-std::optional<Color> ColorField(const nlohmann::json& f, const char* key) {
+std::optional<Color> ColorField(const nlohmann::json& f, const char* key,
+                                const TemplateContext& context) {
   auto it = f.find(key);
   if (it == f.end()) return std::nullopt;
-  if (it->is_string()) return TryParseHtmlColor(it->get<std::string>());
+  if (it->is_string()) return template_detail::ColorText(it->get<std::string>(), context);
   if (!it->is_array() || (it->size() != 3 && it->size() != 4)) return std::nullopt;
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < it->size(); ++i) {
@@ -54,7 +54,7 @@ std::optional<Color> ColorField(const nlohmann::json& f, const char* key) {
 
 }  // namespace
 
-void BindTextFields(Component& c, const nlohmann::json& f, TemplateContext&) {
+void BindTextFields(Component& c, const nlohmann::json& f, TemplateContext& context) {
   auto& t = static_cast<Text&>(c);
   const GameObject& o = *c.gameObject();
   if (auto it = f.find("text"); it != f.end() && it->is_string()) t.SetText(it->get<std::string>());
@@ -80,7 +80,7 @@ void BindTextFields(Component& c, const nlohmann::json& f, TemplateContext&) {
     t.SetHorizontalOverflow(static_cast<HorizontalWrapMode>(*v));
   if (auto v = Int(f, "verticalOverflow", 0, 1, o))
     t.SetVerticalOverflow(static_cast<VerticalWrapMode>(*v));
-  if (auto v = ColorField(f, "color")) t.SetColor(*v);
+  if (auto v = ColorField(f, "color", context)) t.SetColor(*v);
   if (auto v = Bool(f, "raycastTarget")) t.raycastTarget = *v;
 }
 

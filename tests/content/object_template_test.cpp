@@ -255,3 +255,65 @@ TEST_F(ObjectTemplateTest, MaterialsAndControllersAmongTheBuiltInResources) {
 }
 
 }  // namespace
+
+// Holds a colour in both forms the interface uses.
+class Tint : public engine::Component {
+ public:
+  engine::Color tint{0.5f, 0.5f, 0.5f, 0.5f};
+  engine::Color32 vertex{1, 2, 3, 4};
+  template <class V>
+  void Fields(V& v) {
+    v("tint", tint);
+    v("vertex", vertex);
+  }
+};
+
+TEST_F(ObjectTemplateTest, ColoursReadAsNumbersOrAsHashTexts) {
+  engine::ComponentRegistry::Register<Tint>("Tint");
+  const engine::Color kept{0.5f, 0.5f, 0.5f, 0.5f};
+  const engine::Color32 keptVertex{1, 2, 3, 4};
+  struct Case {
+    const char* value;  // JSON
+    bool reads;
+    engine::Color32 expected;  // both fields, when it reads
+  };
+  const Case cases[] = {
+      {R"("#5FC86A")", true, {0x5F, 0xC8, 0x6A, 255}},
+      {R"("#5fc86a")", true, {0x5F, 0xC8, 0x6A, 255}},
+      {R"("#FFFFFF66")", true, {255, 255, 255, 0x66}},
+      {R"("#e8504aCC")", true, {0xE8, 0x50, 0x4A, 0xCC}},
+      {R"([0.2, 0.4, 0.6])", true, {51, 102, 153, 255}},
+      {R"("#5FC86")", false, {}},     // five digits
+      {R"("#5FC86A0")", false, {}},   // seven
+      {R"("#5FC86A001")", false, {}}, // nine
+      {R"("5FC86A")", false, {}},     // no hash
+      {R"("#5FC86G")", false, {}},    // not a digit
+      {R"("#")", false, {}},
+      {R"("")", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    console.Clear();
+    const std::string text = std::string(R"({"name": "Bar", "children": [{"name": "Fill",
+        "components": [{"type": "Tint", "fields": {"tint": )") + c.value + R"(, "vertex": )" +
+                             (std::string(c.value)[0] == '[' ? "[51, 102, 153]" : c.value) +
+                             "}}]}]}";
+    auto tpl = engine::ObjectTemplate::Parse("Bar", text);
+    ASSERT_NE(tpl, nullptr);
+    auto* tint = tpl->Instantiate(true)->Find("Fill")->GetComponent<Tint>();
+    ASSERT_NE(tint, nullptr);
+    if (c.reads) {
+      EXPECT_EQ(engine::Color32::FromColor(tint->tint), c.expected);
+      EXPECT_EQ(tint->vertex, c.expected);
+      EXPECT_TRUE(console.Lines(engine::LogChannel::Error).empty());
+    } else {
+      EXPECT_EQ(tint->tint, kept);
+      EXPECT_EQ(tint->vertex, keptVertex);
+      // Each bad field is reported once, with the template and the object it sits on.
+      const auto errors = console.Lines(engine::LogChannel::Error);
+      ASSERT_EQ(errors.size(), 2u);
+      EXPECT_NE(errors[0].find("Template Bar:"), std::string::npos) << errors[0];
+      EXPECT_NE(errors[0].find("on \"Fill\""), std::string::npos) << errors[0];
+    }
+  }
+}

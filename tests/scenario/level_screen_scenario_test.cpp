@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +55,15 @@ class LevelScreenScenario : public GameSceneScenario {
     EXPECT_TRUE(Pump([&] { return Playing(); }));
     Frames(40);  // the strip enters
     return Screen();
+  }
+  // A returning player at level 2 opens its Find map for the first time.
+  game::UIGamePlay* OpenFirstPlayOfLevelTwo() {
+    Returning(2);
+    Boot();
+    auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+    EXPECT_TRUE(level);
+    if (!level) return nullptr;
+    return Open([&] { director->StartLevel(level, false); });
   }
 };
 
@@ -121,6 +132,67 @@ TEST_F(LevelScreenScenario, AFirstPlayCountsTowardsEachAreaUntilTheLevelEndsOnce
   const float used = screen->TotalUsedTime();
   Frames(30);
   EXPECT_FLOAT_EQ(screen->TotalUsedTime(), used);
+}
+
+// The bottom panel as a first play shows it: the counter, the bar and the area text all read
+// on the counter's plate, and the strip's well takes its translucent tint over the blue panel.
+TEST_F(LevelScreenScenario, TheAreaTextReadsWholeOnTheCounterPlateOverATintedStrip) {
+  game::UIGamePlay* screen = OpenFirstPlayOfLevelTwo();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(screen->NextLabel->text().empty());
+  engine::GameObject* root = screen->gameObject();
+  engine::GameObject* plate = root->Find("BottomRect/ButtomAnimaRoot/BottomInfo/Counter/Plate");
+  engine::GameObject* strip = root->Find("BottomRect/ButtomAnimaRoot/BottomInfo/Items/ItemScroll");
+  ASSERT_TRUE(plate && strip);
+
+  // On the desktop window and on a phone of the design size.
+  engine::DesktopWindow phone;
+  for (engine::DesktopWindow* on : {&window, &phone}) {
+    if (on == &phone) {
+      ASSERT_TRUE(phone.OpenOffscreen(1080, 1920));
+      Frames(2);  // laid out again for the new screen size
+    }
+    SCOPED_TRACE(on->width());
+    const Picture p = testing_support::Shot(
+        *on, "level_screen_counter_plate_" + std::to_string(on->width()));
+    const Box plateBox = ScreenBox(plate);
+    const float unit = static_cast<float>(plateBox.x1 - plateBox.x0) / 660.0f;  // pixels a unit
+    ASSERT_NEAR(unit, static_cast<float>(on->width()) / 1080.0f, 0.01f);
+    // The plate's picture leaves a clear edge at the top and a shadow at the bottom.
+    const int bodyTop = plateBox.y1 - static_cast<int>(std::ceil(4 * unit));
+    const int bodyBottom = plateBox.y0 + static_cast<int>(std::ceil(10 * unit));
+
+    // The highest and lowest rows, inside a box and a little around it, whose pixels pass a
+    // colour test.
+    auto inkRows = [&](Box in, int grow, auto&& isInk) {
+      std::pair<int, int> rows{1 << 20, -1};
+      for (int y = std::max(0, in.y0 - grow); y < std::min(p.height, in.y1 + grow); ++y)
+        for (int x = std::max(0, in.x0); x < std::min(p.width, in.x1); ++x)
+          if (isInk(p.At(x, y))) rows = {std::min(rows.first, y), std::max(rows.second, y)};
+      return rows;
+    };
+    const int grow = static_cast<int>(24 * unit);
+    // The area text's brown glyphs, whole above the plate's shadow.
+    const auto brown = [](const uint8_t* px) { return px[0] < 170 && px[0] > px[2] + 30; };
+    const auto next = inkRows(ScreenBox(screen->NextLabel->gameObject()), grow, brown);
+    ASSERT_GE(next.second, 0) << "no area text drawn";
+    EXPECT_GT(next.first, bodyBottom) << "the area text runs off the plate";
+    EXPECT_LT(next.second, bodyTop);
+    // The grey digits of the raised count stay below the plate's top edge.
+    const auto grey = [](const uint8_t* px) {
+      return std::max({px[0], px[1], px[2]}) < 110 && std::abs(px[0] - px[2]) < 20;
+    };
+    const auto count = inkRows(ScreenBox(screen->CountLabel->gameObject()), grow, grey);
+    ASSERT_GE(count.second, 0) << "no count drawn";
+    EXPECT_LT(count.second, bodyTop) << "the count pokes out above the plate";
+    EXPECT_GT(count.first, bodyBottom);
+
+    // The well's rim, left of the cells: the blue panel shows through its light tint.
+    const Box well = ScreenBox(strip);
+    const uint8_t* rim = p.At(well.x0 + static_cast<int>(4 * unit), well.cy());
+    EXPECT_GT(rim[2], rim[0] + 30) << "rim " << int(rim[0]) << "," << int(rim[1]) << ","
+                                   << int(rim[2]);
+  }
 }
 
 TEST_F(LevelScreenScenario, TheBottomPanelFoldsAwayAndBackWithTheTopBars) {
@@ -326,11 +398,7 @@ TEST_F(LevelScreenScenario, TheStripCountsEachFindInItsCellUntilTheFoundMarkShow
 }
 
 TEST_F(LevelScreenScenario, TheCoinBurstStartsAtTheCoinIcon) {
-  Returning(2);
-  Boot();
-  auto level = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
-  ASSERT_TRUE(level);
-  game::UIGamePlay* screen = Open([&] { director->StartLevel(level, false); });
+  game::UIGamePlay* screen = OpenFirstPlayOfLevelTwo();
   ASSERT_NE(screen, nullptr);
   game::UIEffectManager* fx = game::UIEffectManager::Instance();
   ASSERT_TRUE(fx && fx->getCoinEffect && fx->ParentRect && screen->coinIconTrans);

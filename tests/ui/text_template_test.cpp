@@ -21,7 +21,8 @@ TEST_F(TextTemplateTest, TextsReadTheirSettingsAndIgnoreBadValues) {
         "color": "#FF000080", "raycastTarget": false}}],
       "children": [{"name": "Odd", "components": [{"type": "Text", "fields": {
         "font": "Missing", "fontSize": -3, "alignment": 9, "fontStyle": "bold",
-        "color": [1, "x", 0], "lineSpacing": "wide"}}]}]})");
+        "color": [1, "x", 0], "lineSpacing": "wide"}}]},
+        {"name": "Faded", "components": [{"type": "Text", "fields": {"color": "#FF000"}}]}]})");
   ASSERT_TRUE(tpl);
   GameObject* go = tpl->Instantiate(true);
   auto* t = go->GetComponent<Text>();
@@ -50,6 +51,9 @@ TEST_F(TextTemplateTest, TextsReadTheirSettingsAndIgnoreBadValues) {
   EXPECT_EQ(odd->color(), Color::White());
   EXPECT_FLOAT_EQ(odd->lineSpacing(), 1);
   EXPECT_TRUE(console->Contains("Font \"Missing\" not found for \"Odd\""));
+  // A colour text that does not read is reported, and the text stays white.
+  EXPECT_EQ(go->Find("Faded")->GetComponent<Text>()->color(), Color::White());
+  EXPECT_TRUE(console->ContainsSubstring("colour \"#FF000\" on \"Faded\""));
 }
 
 }  // namespace
