@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -528,6 +529,20 @@ std::string ToInvariantString(const FormatArg& value) { return DefaultForm(value
 
 bool TryFormatArgsInto(std::string& out, std::string_view pattern,
                        std::span<const FormatArg> args) {
+  // The pattern or a text argument may be out's own text: then it is built aside.
+  auto inOut = [&out](std::string_view v) {
+    return !v.empty() && std::less_equal<const char*>()(out.data(), v.data()) &&
+           std::less<const char*>()(v.data(), out.data() + out.capacity());
+  };
+  bool aliased = inOut(pattern);
+  for (const FormatArg& a : args)
+    if (a.kind() == FormatArg::Kind::Text && inOut(a.text())) aliased = true;
+  if (aliased) {
+    std::string aside;
+    if (!TryFormatArgsInto(aside, pattern, args)) return false;
+    out = std::move(aside);
+    return true;
+  }
   // No reserve: most results are short texts that fit in the string itself, or in the
   // storage `out` had already.
   out.clear();

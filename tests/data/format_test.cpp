@@ -62,6 +62,12 @@ TEST(Format, IntoReplacesTheTextAndKeepsTheStorage) {
   EXPECT_EQ(out.data(), storage);
   FormatInto(out, "no placeholders");
   EXPECT_EQ(out, "no placeholders");
+  // The text being replaced may itself be an argument or the pattern.
+  FormatInto(out, "{0}, {0}", out);
+  EXPECT_EQ(out, "no placeholders, no placeholders");
+  out = "{0}+{0}";
+  FormatInto(out, out, 7);
+  EXPECT_EQ(out, "7+7");
 }
 
 TEST(Format, DefaultFloatFormIsShortestRoundTrip) {
