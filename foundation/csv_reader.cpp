@@ -212,12 +212,16 @@ bool CsvReader::Next() {
 void CsvReader::TerminateInPlaceCells() {
   // A cell in place is followed by its separator, closing quote or line end, which belong to
   // no cell and have been read: the NUL takes that byte. The text's own end is a NUL already.
+  // Locals: a byte written through the text could alias any member, which would be read again.
   const auto begin = reinterpret_cast<std::uintptr_t>(text_.data());
-  for (size_t i = 0; i < count_; ++i) {
-    const std::string_view cell = cells_[i];
+  const size_t size = text_.size(), count = count_;
+  const std::string_view* const cells = cells_.data();
+  char* const writable = writable_;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view cell = cells[i];
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(cell.data()) - begin;
-    if (cell.data() != nullptr && at < text_.size() && cell.size() < text_.size() - at)
-      writable_[at + cell.size()] = '\0';
+    if (cell.data() != nullptr && at < size && cell.size() < size - at)
+      writable[at + cell.size()] = '\0';
   }
 }
 
@@ -260,6 +264,7 @@ bool CsvReader::FastRecord() {
   buf_.clear();
   spans_.clear();
   bufferedCells_.clear();
+  doubledCells_.clear();
   // The count stays local while cells are written: a write through the list could alias it.
   size_t count = count_;
   while (true) {
@@ -307,6 +312,25 @@ bool CsvReader::FinishFast(const char* lineEnd, const char* next, const char* fi
     return false;
   }
   pos_ = static_cast<size_t>(next - text_.data());
+  // Doubled quotes are made single where the cell lies, now that the record is known to be
+  // read the quick way: the careful way reads the line again as it was. The text only shrinks.
+  for (const size_t cell : doubledCells_) {
+    const std::string_view raw = cells_[cell];
+    char* const out = writable_ + (raw.data() - text_.data());
+    const char* in = raw.data();
+    const char* const end = in + raw.size();
+    char* w = out;
+    while (in < end) {
+      const auto* quote =
+          static_cast<const char*>(std::memchr(in, '"', static_cast<size_t>(end - in)));
+      const size_t n = quote == nullptr ? static_cast<size_t>(end - in)
+                                        : static_cast<size_t>(quote + 1 - in);  // one of the two
+      std::memmove(w, in, n);
+      w += n;
+      in += quote == nullptr ? n : n + 1;
+    }
+    cells_[cell] = std::string_view(out, static_cast<size_t>(w - out));
+  }
   for (size_t i = 0; i < bufferedCells_.size(); ++i) {
     const auto& [begin, end] = spans_[i];
     cells_[bufferedCells_[i]] = std::string_view(buf_.data() + begin, end - begin);
@@ -318,10 +342,16 @@ const char* CsvReader::QuotedCell(const char* s, const char* e, const char*& fir
   const char* start = s;
   size_t bufStart = 0;
   bool buffered = false;
+  bool doubled = false;  // in a writable text: made single in place once the record is read
   for (const char* x = s;;) {
     x = NextInQuotes(x, e, firstHigh);
     if (x == e || *x != '"') return nullptr;  // the text or line ends inside quotes, an escape
     if (x + 1 < e && x[1] == '"') {
+      if (writable_ != nullptr) {
+        doubled = true;
+        x += 2;
+        continue;
+      }
       if (!buffered) {
         buffered = true;
         bufStart = buf_.size();
@@ -330,7 +360,10 @@ const char* CsvReader::QuotedCell(const char* s, const char* e, const char*& fir
       start = x = x + 2;
       continue;
     }
-    if (buffered) {
+    if (doubled) {
+      doubledCells_.push_back(count_);
+      cells_[count_++] = std::string_view(s, static_cast<size_t>(x - s));
+    } else if (buffered) {
       buf_.append(start, static_cast<size_t>(x - start));
       bufferedCells_.push_back(count_);
       spans_.emplace_back(bufStart, buf_.size());

@@ -76,6 +76,7 @@ class CsvReader {
   std::string buf_;
   std::vector<std::pair<size_t, size_t>> spans_;  // buffered cells: their bytes in buf_
   std::vector<size_t> bufferedCells_;             // the quick way: which cells those are
+  std::vector<size_t> doubledCells_;  // the quick way in a writable text: cells with "" inside
   std::string lineScratch_;
 };
 

@@ -76,11 +76,10 @@ void* AllocateRowBlock(size_t bytes) {
     }
   void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-    // In large pages where the system has them, and made present in one go: far cheaper than a
-    // fault per 4 KB page as the rows fill it. Where either is missing, pages come as touched.
-#if defined(MADV_HUGEPAGE)
-  ::madvise(p, size, MADV_HUGEPAGE);
-#endif
+  // Made present in one go: far cheaper than a fault per page as the rows fill it. Where the
+  // system cannot, pages come as touched. No large pages: they come from memory that has been
+  // free longest, which a virtual machine's host may have taken back, and then each costs more
+  // than small pages from recently freed memory (a first read took about 1.4 times as long).
 #if defined(MADV_POPULATE_WRITE)
   ::madvise(p, size, MADV_POPULATE_WRITE);
 #endif

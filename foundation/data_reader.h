@@ -181,8 +181,8 @@ class DataReader {
 
 namespace data_reader_detail {
 
-// Memory for row blocks: large blocks are mapped straight from the system (in large pages
-// where it offers them), small ones come from the heap.
+// Memory for row blocks: large blocks are mapped straight from the system and made present in
+// one go, small ones come from the heap.
 void* AllocateRowBlock(size_t bytes);
 void FreeRowBlock(void* block, size_t bytes);
 

@@ -18,6 +18,9 @@
 
 namespace game {
 
+// Packed to 12 bytes (the pointer may sit on a 4-byte boundary): a row's size is what a first
+// read of a large table costs, in fresh memory.
+#pragma pack(push, 4)
 class TableText {
  public:
   using size_type = size_t;
@@ -60,26 +63,26 @@ class TableText {
     Release();
     if (checked == 0) return;
     data_ = bytes;
-    size_ = checked;
+    bits_ = checked;
   }
   // Whether this text views bytes it does not own.
-  bool IsInPlace() const noexcept { return !owned_ && size_ != 0; }
+  bool IsInPlace() const noexcept { return !Owned() && size() != 0; }
 
-  std::string_view view() const noexcept { return {data_, size_}; }
+  std::string_view view() const noexcept { return {data_, size()}; }
   operator std::string_view() const noexcept { return view(); }
-  operator std::string() const { return std::string(data_, size_); }
-  std::string str() const { return std::string(data_, size_); }
+  operator std::string() const { return std::string(data_, size()); }
+  std::string str() const { return std::string(data_, size()); }
 
   const char* data() const noexcept { return data_; }
   const char* c_str() const noexcept { return data_; }
-  size_t size() const noexcept { return size_; }
-  size_t length() const noexcept { return size_; }
-  bool empty() const noexcept { return size_ == 0; }
+  size_t size() const noexcept { return bits_ & kSizeBits; }
+  size_t length() const noexcept { return size(); }
+  bool empty() const noexcept { return size() == 0; }
   const char* begin() const noexcept { return data_; }
-  const char* end() const noexcept { return data_ + size_; }
+  const char* end() const noexcept { return data_ + size(); }
   char operator[](size_t i) const noexcept { return data_[i]; }
   char front() const noexcept { return data_[0]; }
-  char back() const noexcept { return data_[size_ - 1]; }
+  char back() const noexcept { return data_[size() - 1]; }
   void clear() { Replace({}); }
 
   size_t find(std::string_view s, size_t pos = 0) const noexcept { return view().find(s, pos); }
@@ -136,13 +139,13 @@ class TableText {
 
   friend std::string operator+(const TableText& a, std::string_view b) {
     std::string s;
-    s.reserve(a.size_ + b.size());
+    s.reserve(a.size() + b.size());
     s.append(a.view()).append(b);
     return s;
   }
   friend std::string operator+(std::string_view a, const TableText& b) {
     std::string s;
-    s.reserve(a.size() + b.size_);
+    s.reserve(a.size() + b.size());
     s.append(a).append(b.view());
     return s;
   }
@@ -176,10 +179,12 @@ class TableText {
   friend std::ostream& operator<<(std::ostream& out, const TableText& t) { return out << t.view(); }
 
  private:
+  static constexpr uint32_t kSizeBits = 0x7FFFFFFFu, kOwnedBit = 0x80000000u;
   static uint32_t Checked(size_t size) {
-    if (size > UINT32_MAX) throw std::length_error("table text longer than 4 GB");
+    if (size > kSizeBits) throw std::length_error("table text longer than 2 GB");
     return static_cast<uint32_t>(size);
   }
+  bool Owned() const noexcept { return (bits_ & kOwnedBit) != 0; }
   void Assign(std::string_view s) {
     if (s.empty()) return;
     const uint32_t size = Checked(s.size());
@@ -187,8 +192,7 @@ class TableText {
     std::memcpy(bytes, s.data(), size);
     bytes[size] = '\0';
     data_ = bytes;
-    size_ = size;
-    owned_ = true;
+    bits_ = size | kOwnedBit;
   }
   void Replace(std::string_view s) {
     // s may lie in this text's own bytes.
@@ -197,28 +201,26 @@ class TableText {
     Take(fresh);
   }
   void Take(TableText& other) {
-    if (other.owned_) {
+    if (other.Owned()) {
       data_ = other.data_;
-      size_ = other.size_;
-      owned_ = true;
+      bits_ = other.bits_;
       other.data_ = "";
-      other.size_ = 0;
-      other.owned_ = false;
+      other.bits_ = 0;
     } else {
       Assign(other.view());
     }
   }
   void Release() noexcept {
-    if (owned_) delete[] data_;
+    if (Owned()) delete[] data_;
     data_ = "";
-    size_ = 0;
-    owned_ = false;
+    bits_ = 0;
   }
 
   const char* data_ = "";
-  uint32_t size_ = 0;
-  bool owned_ = false;
+  uint32_t bits_ = 0;  // the size, and whether the bytes are this text's own (the top bit)
 };
+#pragma pack(pop)
+static_assert(sizeof(TableText) == 12);
 
 }  // namespace game
 

@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"TrailingCommaIsAnEmptyCell", "*,A,B\n*,1,2,", {{"1", "2", ""}}},
         DialectCase{"QuotedComma", "*,A,B\n*,\"x,y\",z", {{"x,y", "z", ""}}},
         DialectCase{"DoubledQuote", "*,A\n*,\"say \"\"hi\"\"\"", {{"say \"hi\"", "", ""}}},
+        // Later in the line something sends the record the careful way, which must read the
+        // doubled quotes as they were written.
+        DialectCase{"DoubledQuoteThenTheCarefulWay",
+                    "*,A,B\n*,\"a\"\"b\",c\xFF\n*,\"d\"\"e\",f\\ng\n*,\"h\"\"i\"j,k",
+                    {{"a\"b", "c\xEF\xBF\xBD", ""}, {"d\"e", "f\ng", ""}, {"h\"ij", "k", ""}}},
         DialectCase{"EmptyQuoted", "*,A,B\n*,\"\",x", {{"", "x", ""}}},
         DialectCase{"QuotedThenComma", "*,A,B,C\n*,\"a\",", {{"a", "", ""}}},
         DialectCase{"EscapedLineBreak", "*,A,B\n*,a\\nb,\"c\\nd\"", {{"a\nb", "c\nd", ""}}},
