@@ -18,7 +18,7 @@
 
 namespace game {
 
-// Packed to 12 bytes (the pointer may sit on a 4-byte boundary): a row's size is what a first
+// Packed to a pointer and 4 bytes (the pointer may sit on a 4-byte boundary): a row's size is what a first
 // read of a large table costs, in fresh memory.
 #pragma pack(push, 4)
 class TableText {
@@ -220,7 +220,7 @@ class TableText {
   uint32_t bits_ = 0;  // the size, and whether the bytes are this text's own (the top bit)
 };
 #pragma pack(pop)
-static_assert(sizeof(TableText) == 12);
+static_assert(sizeof(TableText) == sizeof(const char*) + sizeof(uint32_t));
 
 }  // namespace game
 
