@@ -18,8 +18,8 @@
 
 namespace game {
 
-// Packed to a pointer and 4 bytes (the pointer may sit on a 4-byte boundary): a row's size is what a first
-// read of a large table costs, in fresh memory.
+// Packed to a pointer and 4 bytes (the pointer may sit on a 4-byte boundary): a row's size is
+// what a first read of a large table costs, in fresh memory.
 #pragma pack(push, 4)
 class TableText {
  public:
