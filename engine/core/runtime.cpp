@@ -250,9 +250,11 @@ void Runtime::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
   std::vector<Component*> queue;
   queue.swap(batchQueue_);
-  for (Component* c : queue) c->batchQueued_ = false;
-  // Every Awake first, then every OnEnable, so objects can find each other in OnEnable.
+  // Every Awake first, then every OnEnable, so objects can find each other in OnEnable. A
+  // component leaves the queue as its Awake turn comes (one pass fewer over a large batch): if
+  // a batch opened meanwhile enables one still waiting here, this pass and the next see to it.
   for (Component* c : queue) {
+    c->batchQueued_ = false;
     if (!c->IsAlive() || c->awakened_ || !c->objectActive_) continue;
     c->awakened_ = true;
     Guard("Awake", [c] { c->Awake(); });
