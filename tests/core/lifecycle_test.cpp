@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,34 @@ TEST_F(LifecycleTest, BatchWakesEachComponentOnceAndTheNextBatchAgain) {
   go->SetActive(true);
   rt().EndBatch();
   EXPECT_EQ(g_log, (std::vector<std::string>{"a.OnEnable"}));
+}
+
+// An Awake that opens a batch of its own and switches a component still waiting in the outer
+// batch off and on: that component still wakes and is enabled once, in the outer batch's turn.
+class TogglesOther : public Probe {
+ public:
+  GameObject* other = nullptr;
+  void Awake() override {
+    Probe::Awake();
+    engine::Runtime::Get().BeginBatch();
+    other->SetActive(false);
+    other->SetActive(true);
+    engine::Runtime::Get().EndBatch();
+  }
+};
+
+TEST_F(LifecycleTest, ABatchOpenedInAnAwakeLeavesTheOuterBatchItsComponents) {
+  rt().BeginBatch();
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* toggles = a->AddComponent<TogglesOther>();
+  toggles->tag = "a";
+  toggles->other = b;
+  b->AddComponent<Probe>()->tag = "b";
+  rt().EndBatch();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.Start"), 1);
 }
 
 // Systems that a system adds run from the next frame on; one removed before its turn is
