@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/device.h"
 #include "engine/data/clock.h"
 #include "engine/data/date_time.h"
 #include "engine/ui/canvas_group.h"
@@ -98,6 +100,7 @@ class PanelSeamsScenario : public GameSceneScenario {
   // Shoots the screen on this window and on a phone of the design size, and looks for thin
   // lines inside each of the boxes.
   void NoSeams(const std::string& name, const std::vector<engine::GameObject*>& parts) {
+    ASSERT_FALSE(parts.empty());
     engine::DesktopWindow phone;
     for (engine::DesktopWindow* on : {&window, &phone}) {
       if (on == &phone) {
@@ -117,15 +120,25 @@ class PanelSeamsScenario : public GameSceneScenario {
         EXPECT_TRUE(seams.empty()) << Describe(seams);
       }
     }
+    // Back to this window's size for what the test shoots next.
+    engine::Device::Facts().screenWidth = window.width();
+    engine::Device::Facts().screenHeight = window.height();
+    Frames(2);
   }
 };
 
-// The sliced pictures of the level screen that a player sees now.
+// The level screen's plates, pills and bars made of sliced parts that a player sees now (the
+// buttons and cells keep their thin rims and icons, which a line test would take for seams).
 std::vector<engine::GameObject*> ShownSlicedParts(game::UIGamePlay* screen) {
+  static const std::set<std::string> kPlates = {
+      "CoinGroup",     "LifeGroup", "TimeGroup", "RightLimitTimeGroup", "RightTimeGroup",
+      "TopCountGroup", "CountBar",  "Plate",     "smallInfoGroup"};
   std::vector<engine::GameObject*> parts;
   for (engine::Image* image : screen->gameObject()->GetComponentsInChildren<engine::Image>()) {
     if (image->type() != engine::Image::Type::Sliced || !image->isActiveAndEnabled() ||
-        image->color().a < 0.3f || engine::CanvasGroup::CombinedAlpha(image->gameObject()) < 0.99f)
+        image->color().a < 0.3f ||
+        engine::CanvasGroup::CombinedAlpha(image->gameObject()) < 0.99f ||
+        !kPlates.count(image->gameObject()->name()))
       continue;
     parts.push_back(image->gameObject());
   }
@@ -157,6 +170,7 @@ TEST_F(PanelSeamsScenario, AMatchLevelScreenShowsNoSeams) {
   Frames(60);
   auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
   ASSERT_NE(screen, nullptr);
+  DeclineEventInvitation();
   NoSeams("seams_match", ShownSlicedParts(screen));
 }
 
@@ -174,6 +188,7 @@ TEST_F(PanelSeamsScenario, ACoinLevelScreenShowsNoSeamsOnceItsClockRuns) {
   ASSERT_TRUE(ui.TapObject(rules->startBtn->gameObject()));
   Frames(70);
   ASSERT_GT(screen->TimeGroup->alpha, 0.99f);
+  DeclineEventInvitation();
   NoSeams("seams_coin", ShownSlicedParts(screen));
 }
 
@@ -184,10 +199,15 @@ TEST_F(PanelSeamsScenario, ACatLevelScreenShowsNoSeamsInItsTopCounter) {
   ASSERT_TRUE(cat);
   director->StartCatLevel(cat, false);
   ASSERT_TRUE(Pump([&] { return Playing(); }));
-  Frames(100);
+  Frames(60);
+  // The day's event invitation and the first cat level's lesson come first.
+  DeclineEventInvitation();
+  PlayTutorialThrough();
+  Frames(40);
   auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
   ASSERT_NE(screen, nullptr);
   ASSERT_GT(screen->TopCountGroup->alpha, 0.99f);
+  DeclineEventInvitation();
   NoSeams("seams_cat", ShownSlicedParts(screen));
 }
 
@@ -195,7 +215,7 @@ TEST_F(PanelSeamsScenario, TheMissionAndFindBoxPanelsShowNoSeams) {
   Returning(3);
   prefs().SetValueString("FindBoxTime", "11/06/2026 04:00:00", true);
   prefs().SetValueString("FindBoxID", "12", true);
-  prefs().SetValueInt("FindBoxProgress", 4, true);
+  prefs().SetValueInt("FindBoxProgress", 14, true);
   prefs().RemoveKey("FindBoxClaimed");
   game::UIGamePlay* screen = StartLevel(2);
   ASSERT_NE(screen, nullptr);
