@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/device.h"
 #include "engine/data/clock.h"
 #include "engine/data/date_time.h"
 #include "engine/ui/canvas_group.h"
@@ -97,33 +96,33 @@ class PanelSeamsScenario : public GameSceneScenario {
     }
     return manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
   }
+  // Level 2 in another mode, the way the mode's tile starts it.
+  game::UIGamePlay* StartMode(game::GameType type) {
+    Boot();
+    if (HasFatalFailure()) return nullptr;
+    director->curLevelData = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
+    director->BeforeGameStart(type, false);
+    EXPECT_TRUE(Pump([&] { return Playing(); }));
+    Frames(60);
+    return manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+  }
   // Shoots the screen on this window and on a phone of the design size, and looks for thin
   // lines inside each of the boxes.
   void NoSeams(const std::string& name, const std::vector<engine::GameObject*>& parts) {
     ASSERT_FALSE(parts.empty());
-    engine::DesktopWindow phone;
-    for (engine::DesktopWindow* on : {&window, &phone}) {
-      if (on == &phone) {
-        ASSERT_TRUE(phone.OpenOffscreen(1080, 1920));
-        Frames(2);  // laid out again for the new screen size
-      }
-      SCOPED_TRACE(on->width());
-      const Picture p = testing_support::Shot(*on, name + "_" + std::to_string(on->width()));
+    OnBothScreens([&](engine::DesktopWindow& on) {
+      const Picture p = testing_support::Shot(on, name + "_" + std::to_string(on.width()));
       for (engine::GameObject* part : parts) {
         SCOPED_TRACE(part->name());
         Box box = ScreenBox(part);
         // The outline's own rim stays out: only the picture's inside.
         const int rim = std::max(2, (box.x1 - box.x0) / 60);
         box = {box.x0 + rim, box.y0 + rim, box.x1 - rim, box.y1 - rim};
-        const int length = std::max(12, on->width() / 27);
+        const int length = std::max(12, on.width() / 27);
         const auto seams = ThinLines(p, box, length);
         EXPECT_TRUE(seams.empty()) << Describe(seams);
       }
-    }
-    // Back to this window's size for what the test shoots next.
-    engine::Device::Facts().screenWidth = window.width();
-    engine::Device::Facts().screenHeight = window.height();
-    Frames(2);
+    });
   }
 };
 
@@ -163,12 +162,7 @@ TEST_F(PanelSeamsScenario, AFindLevelScreenAndItsFoldedCounterCardShowNoSeams) {
 
 TEST_F(PanelSeamsScenario, AMatchLevelScreenShowsNoSeams) {
   Returning(3);
-  Boot();
-  director->curLevelData = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
-  director->BeforeGameStart(game::GameType::Match, false);
-  ASSERT_TRUE(Pump([&] { return Playing(); }));
-  Frames(60);
-  auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+  game::UIGamePlay* screen = StartMode(game::GameType::Match);
   ASSERT_NE(screen, nullptr);
   DeclineEventInvitation();
   NoSeams("seams_match", ShownSlicedParts(screen));
@@ -176,12 +170,7 @@ TEST_F(PanelSeamsScenario, AMatchLevelScreenShowsNoSeams) {
 
 TEST_F(PanelSeamsScenario, ACoinLevelScreenShowsNoSeamsOnceItsClockRuns) {
   Returning(3);
-  Boot();
-  director->curLevelData = game::DataManager::GetLevelDataByID(director->GetLevelID(2));
-  director->BeforeGameStart(game::GameType::Coin, false);
-  ASSERT_TRUE(Pump([&] { return Playing(); }));
-  Frames(60);
-  auto* screen = manager->CachedPanel<game::UIGamePlay>("GamePlayPanel");
+  game::UIGamePlay* screen = StartMode(game::GameType::Coin);
   ASSERT_NE(screen, nullptr);
   auto* rules = manager->CachedPanel<game::UIStartInfo>("StartInfoPanel");
   ASSERT_TRUE(rules && rules->gameObject()->activeInHierarchy());
