@@ -81,6 +81,29 @@ GlyphBitmap Grown(const GlyphBitmap& in, int32_t grow) {
   return out;
 }
 
+// An upright quad's corners moved to whole pixels. The software renderer cuts a float box's
+// corner and size down each on its own, so two boxes that share an edge (the parts of a
+// sliced image) could leave a column or row of background between them; rounded edges that
+// are shared stay shared. Quads thinner than a pixel and turned ones are left as they are.
+void SnapToPixels(SDL_Vertex* q) {
+  float xs[2] = {q[0].position.x, q[0].position.x}, ys[2] = {q[0].position.y, q[0].position.y};
+  for (int k = 1; k < 4; ++k) {
+    xs[0] = std::min(xs[0], q[k].position.x);
+    xs[1] = std::max(xs[1], q[k].position.x);
+    ys[0] = std::min(ys[0], q[k].position.y);
+    ys[1] = std::max(ys[1], q[k].position.y);
+  }
+  auto on = [](float v, const float* ends) {
+    return std::fabs(v - ends[0]) < 0.01f || std::fabs(v - ends[1]) < 0.01f;
+  };
+  for (int k = 0; k < 4; ++k)
+    if (!on(q[k].position.x, xs) || !on(q[k].position.y, ys)) return;
+  if (std::round(xs[1]) - std::round(xs[0]) < 1 || std::round(ys[1]) - std::round(ys[0]) < 1)
+    return;
+  for (int k = 0; k < 4; ++k)
+    q[k].position = {std::round(q[k].position.x), std::round(q[k].position.y)};
+}
+
 }  // namespace
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -457,10 +480,13 @@ void ScenePainter::DrawMesh(SDL_Texture* texture, const std::vector<SDL_Vertex>&
     return;
   }
   for (size_t q = 0; q < quads; ++q) {
-    if (CopyQuad(texture, &verts[q * 4])) continue;
+    SDL_Vertex quad[4];
+    std::copy_n(&verts[q * 4], 4, quad);
+    SnapToPixels(quad);
+    if (CopyQuad(texture, quad)) continue;
     int local[6];
     for (size_t k = 0; k < 6; ++k) local[k] = indices[q * 6 + k] - static_cast<int>(q * 4);
-    SDL_RenderGeometry(renderer_, texture, &verts[q * 4], 4, local, 6);
+    SDL_RenderGeometry(renderer_, texture, quad, 4, local, 6);
   }
 }
 
@@ -562,6 +588,7 @@ void ScenePainter::PaintSprite(const SpriteRenderer& r, const Camera& camera, in
   }
   // The material's gray look (its "_Gray" value) is part of the upload.
   SDL_Texture* texture = Upload(sprite.texture, r.sharedMaterial().get());
+  SnapToPixels(v);
   if (!CopyQuad(texture, v)) SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
   ++lastSpriteCount_;
   ++lastDrawCount_;

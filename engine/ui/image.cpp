@@ -106,19 +106,20 @@ void Image::GenerateSimple(VertexHelper& vh, Rect r, Vec4 uv, Color32 c) const {
 void Image::GenerateSliced(VertexHelper& vh, Rect r, Color32 c) const {
   SpritePtr s = activeSprite();
   float ppu = pixelsPerUnit();
-  Vec4 b{s->border.x / ppu, s->border.y / ppu, s->border.z / ppu, s->border.w / ppu};
-  // Borders wider than the rectangle shrink in proportion.
-  float bw = b.x + b.z, bh = b.y + b.w;
-  if (bw > r.width && bw > 0) {
-    float k = r.width / bw;
-    b.x *= k;
-    b.z *= k;
-  }
-  if (bh > r.height && bh > 0) {
-    float k = r.height / bh;
-    b.y *= k;
-    b.w *= k;
-  }
+  const Vec4 b{s->border.x / ppu, s->border.y / ppu, s->border.z / ppu, s->border.w / ppu};
+  // The four edges along one side. Borders that do not fit shrink together, in proportion,
+  // and then meet on one line with no middle part: no gap and no overlap between them.
+  auto edges = [](float lo, float hi, float first, float last, float* out) {
+    const float size = hi - lo, both = first + last;
+    out[0] = lo;
+    out[3] = hi;
+    if (both > size && both > 0) {
+      out[1] = out[2] = lo + size * (first / both);
+    } else {
+      out[1] = lo + first;
+      out[2] = hi - last;
+    }
+  };
   Vec4 outer = s->uv();
   float tw = static_cast<float>(std::max(1, s->textureWidth()));
   float th = static_cast<float>(std::max(1, s->textureHeight()));
@@ -126,8 +127,9 @@ void Image::GenerateSliced(VertexHelper& vh, Rect r, Color32 c) const {
   Vec4 inner{outer.x + s->border.x / std::max(1.0f, tw), outer.y + s->border.y / std::max(1.0f, th),
              outer.z - s->border.z / std::max(1.0f, tw),
              outer.w - s->border.w / std::max(1.0f, th)};
-  float xs[4] = {r.xMin(), r.xMin() + b.x, r.xMax() - b.z, r.xMax()};
-  float ys[4] = {r.yMin(), r.yMin() + b.y, r.yMax() - b.w, r.yMax()};
+  float xs[4], ys[4];
+  edges(r.xMin(), r.xMax(), b.x, b.z, xs);
+  edges(r.yMin(), r.yMax(), b.y, b.w, ys);
   float us[4] = {outer.x, inner.x, inner.z, outer.z};
   float vs[4] = {outer.y, inner.y, inner.w, outer.w};
   for (int x = 0; x < 3; ++x)

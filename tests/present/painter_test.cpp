@@ -100,8 +100,8 @@ TEST_F(PainterTest, TheHoleMaterialDarkensAllButARoundHoleThatFollowsItsParamete
   hole->SetFloat("_Radius", 20);
   mask->SetMaterial(hole);
   Frames(1);
-  EXPECT_EQ(At(30, 96).r, 255);          // the middle of the hole shows the white box
-  EXPECT_EQ(At(30, 96 + 17).r, 255);     // near its rim too
+  EXPECT_EQ(At(30, 96).r, 255);           // the middle of the hole shows the white box
+  EXPECT_EQ(At(30, 96 + 17).r, 255);      // near its rim too
   EXPECT_NEAR(At(30, 96 + 30).r, 51, 3);  // past the rim the white is darkened
   EXPECT_NEAR(At(100, 180).r, 5, 3);      // the background under the darkening
   EXPECT_NEAR(At(2, 2).r, 51, 3);         // the corners are dark, also where rays are long
@@ -128,6 +128,60 @@ TEST_F(PainterTest, InactiveAndTransparentGraphicsAreNotDrawn) {
   Frames(1);
   EXPECT_EQ(At(30, 30).r, 24);
   EXPECT_EQ(painter->LastDrawCount(), 0);
+}
+
+// The parts of a sliced image share their edges wherever the image lands between pixels and
+// whether or not its borders fit: half-transparent ink shows the same over the whole box, with
+// no background seam between two parts and no darker line where two overlap. Inside a mask
+// (clipped, drawn as triangles) the same holds.
+TEST_F(PainterTest, SlicedImagesShowNoSeamBetweenTheirPartsAtAnyPlacement) {
+  auto tex = std::make_shared<Texture2D>();
+  tex->width = 8;
+  tex->height = 8;
+  for (int i = 0; i < 64; ++i) tex->pixels.insert(tex->pixels.end(), {255, 255, 255, 255});
+  // Borders of 6 each way: 12 across and up, more than the low and narrow boxes below.
+  auto sprite = Sprite::Create("card", tex, Rect{0, 0, 8, 8}, {0.5f, 0.5f}, 100, Vec4{6, 6, 6, 6});
+  // The lower half of the screen; clipped boxes poke out of its top edge at y 100.
+  auto* view = AddBox({54, 50}, {108, 100}, Color(0, 0, 0, 0));
+  struct Case {
+    Vec2 size;
+    bool clipped;
+  };
+  const Case cases[] = {{{41.7f, 9.4f}, false},  {{9.3f, 30.6f}, false}, {{7.7f, 9.1f}, false},
+                        {{40.3f, 30.2f}, false}, {{41.7f, 9.4f}, true},  {{40.3f, 30.2f}, true}};
+  for (const Case& c : cases)
+    for (float shift : {0.0f, 0.25f, 0.5f, 0.7f, 0.9f}) {
+      SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " +" << shift
+                                      << (c.clipped ? " clipped" : ""));
+      RectMask2D* mask = c.clipped ? view->gameObject()->AddComponent<RectMask2D>() : nullptr;
+      const Vec2 at{50 + shift, (c.clipped ? 97 : 60) + shift * 0.7f};
+      auto* img = AddBox<Image>(at, c.size, Color(1, 0, 0, 0.5f), view->gameObject());
+      img->SetSprite(sprite);
+      img->SetType(Image::Type::Sliced);
+      Frames(1);
+      painter->Paint(kW, kH);
+      SDL_RenderPresent(renderer);
+      auto pixel = [&](int x, int y) {
+        const auto* p =
+            static_cast<uint8_t*>(surface->pixels) + (kH - 1 - y) * surface->pitch + x * 4;
+        return Color32{p[0], p[1], p[2], p[3]};
+      };
+      const Vec2 lo = at - c.size / 2;
+      const float top = std::min(lo.y + c.size.y, 100.0f);
+      const Color32 ink = pixel(static_cast<int>(at.x), static_cast<int>(lo.y + 2));
+      EXPECT_GT(ink.r, 100);
+      EXPECT_LT(ink.g, 100);
+      int odd = 0;
+      for (int y = static_cast<int>(std::ceil(lo.y)) + 1; y < top - 1; ++y)
+        for (int x = static_cast<int>(std::ceil(lo.x)) + 1; x < lo.x + c.size.x - 1; ++x) {
+          const Color32 p = pixel(x, y);
+          if (p.r != ink.r || p.g != ink.g || p.b != ink.b) ++odd;
+        }
+      EXPECT_EQ(odd, 0);
+      Destroy(img->gameObject());
+      if (mask) Destroy(mask);
+      Frames(1);
+    }
 }
 
 TEST_F(PainterTest, AMaskCutsBoxesAtItsEdgesHoweverLittleOfThemShows) {

@@ -146,15 +146,10 @@ TEST_F(LevelScreenScenario, TheAreaTextReadsWholeOnTheCounterPlateOverATintedStr
   ASSERT_TRUE(plate && strip);
 
   // On the desktop window and on a phone of the design size.
-  engine::DesktopWindow phone;
-  for (engine::DesktopWindow* on : {&window, &phone}) {
-    if (on == &phone) {
-      ASSERT_TRUE(phone.OpenOffscreen(1080, 1920));
-      Frames(2);  // laid out again for the new screen size
-    }
-    SCOPED_TRACE(on->width());
-    const Picture p = testing_support::Shot(
-        *on, "level_screen_counter_plate_" + std::to_string(on->width()));
+  OnBothScreens([&](engine::DesktopWindow& shown) {
+    engine::DesktopWindow* on = &shown;
+    const Picture p =
+        testing_support::Shot(*on, "level_screen_counter_plate_" + std::to_string(on->width()));
     const Box plateBox = ScreenBox(plate);
     const float unit = static_cast<float>(plateBox.x1 - plateBox.x0) / 660.0f;  // pixels a unit
     ASSERT_NEAR(unit, static_cast<float>(on->width()) / 1080.0f, 0.01f);
@@ -190,9 +185,9 @@ TEST_F(LevelScreenScenario, TheAreaTextReadsWholeOnTheCounterPlateOverATintedStr
     // The well's rim, left of the cells: the blue panel shows through its light tint.
     const Box well = ScreenBox(strip);
     const uint8_t* rim = p.At(well.x0 + static_cast<int>(4 * unit), well.cy());
-    EXPECT_GT(rim[2], rim[0] + 30) << "rim " << int(rim[0]) << "," << int(rim[1]) << ","
-                                   << int(rim[2]);
-  }
+    EXPECT_GT(rim[2], rim[0] + 30)
+        << "rim " << int(rim[0]) << "," << int(rim[1]) << "," << int(rim[2]);
+  });
 }
 
 TEST_F(LevelScreenScenario, TheBottomPanelFoldsAwayAndBackWithTheTopBars) {

@@ -15,6 +15,7 @@
 #include "content/resources_manager.h"
 #include "content/update/file_update_helper.h"
 #include "engine/content/world_registration.h"
+#include "engine/core/device.h"
 #include "engine/data/files.h"
 #include "engine/host/host.h"
 #include "engine/host/scripted_host.h"
@@ -28,6 +29,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/map_controller.h"
+#include "interface/event_trigger_listener.h"
 #include "interface/ui_cloud.h"
 #include "interface/ui_manager.h"
 #include "menu/menu_controller.h"
@@ -36,7 +38,6 @@
 #include "screens/ui_game_play.h"
 #include "screens/ui_new_area.h"
 #include "screens/ui_tutorial.h"
-#include "interface/event_trigger_listener.h"
 #include "tests/support/game_boot.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/store_fixture.h"
@@ -122,6 +123,22 @@ class GameSceneScenario : public WithStore<UiTest> {
     return menu && menu->CurGroup && menu->CurGroup->alpha > 0.99f;
   }
   Picture Shot(const char* name) { return testing_support::Shot(window, name); }
+  // Runs `look` on this window and then on a phone of the design size, each laid out for its
+  // own screen; the window's screen size holds again afterwards.
+  void OnBothScreens(const std::function<void(engine::DesktopWindow&)>& look) {
+    engine::DesktopWindow phone;
+    for (engine::DesktopWindow* on : {&window, &phone}) {
+      if (on == &phone) {
+        ASSERT_TRUE(phone.OpenOffscreen(1080, 1920));
+        Frames(2);  // laid out again for the new screen size
+      }
+      SCOPED_TRACE(on->width());
+      look(*on);
+    }
+    engine::Device::Facts().screenWidth = window.width();
+    engine::Device::Facts().screenHeight = window.height();
+    Frames(2);
+  }
   // The camera is brought over a map item, then a finger presses and lifts on its screen
   // point. A find that opens an area brings up the new-area popup, where the player stays.
   void TapItem(engine::GameObject* item) {

@@ -150,6 +150,74 @@ TEST_F(ControlsTest, ImageNativeSizeSlicesAndFills) {
   EXPECT_TRUE(img->mesh().vertices.empty());
 }
 
+// Borders that add up to more than the rectangle shrink together, in proportion, and meet
+// on one line: the parts tile the rectangle exactly and each shows its whole border picture.
+TEST_F(ControlsTest, SlicedBordersTooBigForTheRectangleShrinkTogetherAndMeet) {
+  auto tex = std::make_shared<engine::Texture2D>();
+  tex->width = 128;
+  tex->height = 128;
+  // Left 30, bottom 36, right 10, top 60 pixels: 40 across, 96 up.
+  auto sprite = engine::Sprite::Create("card", tex, engine::Rect{0, 0, 64, 128}, {0.5f, 0.5f}, 100,
+                                       engine::Vec4{30, 36, 10, 60});
+  struct Case {
+    const char* name;
+    Vec2 size;
+    std::vector<float> xs, ys;  // the edges of the parts, rectangle centred on 0
+    size_t parts;
+  };
+  const Case cases[] = {
+      {"too narrow", {20, 200}, {-10, 5, 10}, {-100, -64, 40, 100}, 6},
+      {"too low", {200, 90}, {-100, -70, 90, 100}, {-45, -11.25f, 45}, 6},
+      {"both", {20, 48}, {-10, 5, 10}, {-24, -6, 24}, 4},
+      {"fits", {200, 200}, {-100, -70, 90, 100}, {-100, -64, 40, 100}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* go = MakeRect(canvas, "Card", {0, 0}, c.size)->gameObject();
+    auto* img = go->AddComponent<Image>();
+    img->SetSprite(sprite);
+    img->SetType(Image::Type::Sliced);
+    Frames(1);
+    const auto& verts = img->mesh().vertices;
+    ASSERT_EQ(verts.size(), c.parts * 4);
+    std::vector<float> xs, ys;
+    float area = 0;
+    for (size_t q = 0; q < verts.size(); q += 4) {
+      const auto lo = verts[q].position, hi = verts[q + 2].position;
+      EXPECT_GT(hi.x - lo.x, 0);
+      EXPECT_GT(hi.y - lo.y, 0);
+      area += (hi.x - lo.x) * (hi.y - lo.y);
+      for (float x : {lo.x, hi.x})
+        if (std::find(xs.begin(), xs.end(), x) == xs.end()) xs.push_back(x);
+      for (float y : {lo.y, hi.y})
+        if (std::find(ys.begin(), ys.end(), y) == ys.end()) ys.push_back(y);
+      // A part on the left of the meeting line shows the left border's picture, and so on.
+      if (lo.x == -c.size.x / 2) {
+        EXPECT_NEAR(verts[q + 2].uv0.x, 30.0f / 128, 1e-6);
+      }
+      if (hi.x == c.size.x / 2) {
+        EXPECT_NEAR(verts[q].uv0.x, 54.0f / 128, 1e-6);
+      }
+      if (lo.y == -c.size.y / 2) {
+        EXPECT_NEAR(verts[q + 2].uv0.y, 36.0f / 128, 1e-6);
+      }
+      if (hi.y == c.size.y / 2) {
+        EXPECT_NEAR(verts[q].uv0.y, 68.0f / 128, 1e-6);
+      }
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    // The meeting line is one exact value on both sides: no sliver between the parts.
+    ASSERT_EQ(xs.size(), c.xs.size());
+    ASSERT_EQ(ys.size(), c.ys.size());
+    for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-4) << i;
+    for (size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], c.ys[i], 1e-4) << i;
+    EXPECT_NEAR(area, c.size.x * c.size.y, 1e-2);
+    engine::Destroy(go);
+    Frames(1);
+  }
+}
+
 TEST_F(ControlsTest, MeshModifiersEditEveryRebuild) {
   struct Lift : engine::Component, engine::IMeshModifier {
     void ModifyMesh(engine::VertexHelper& vh) override {
