@@ -121,7 +121,15 @@ void FindBoxItem::CheckShow(GameType gametype,
   }
   if (!refresh) {
     curBoxData = box;
-    curFindProgress = std::max(0, prefs->GetValueInt(kProgress, 0));
+    // The count runs along the whole chain: a box is not reached below its start.
+    const int32_t storedProgress = prefs->GetValueInt(kProgress, 0);
+    curFindProgress = std::max({0, box->mStart, storedProgress});
+    if (storedProgress < curFindProgress) {
+      PVLog::LogWarning("FindBoxProgress " + std::to_string(storedProgress) + " is below box " +
+                        box->ID + "'s start " + std::to_string(box->mStart) +
+                        "; it counts from there");
+      prefs->SetValueInt(kProgress, curFindProgress, false);
+    }
     curBoxGroup = box->Group;
     allBoxData = GroupRows(curBoxGroup);
     const bool reached = curFindProgress >= box->mTarget;

@@ -286,6 +286,21 @@ TEST_F(FindBoxTest, BadStoredValuesStartTheChainAfresh) {
   }
 }
 
+// A stored count below the stored box's start (a box of 10 to 25 with 4 found) counts from the
+// box's start: the bar never reads a negative count.
+TEST_F(FindBoxTest, AStoredCountBelowItsBoxStartCountsFromTheStart) {
+  Stored("12", 4, "11/06/2026 04:00:00");
+  FindBoxItem* box = StartFindLevel();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->curBoxData);
+  EXPECT_EQ(box->curBoxData->ID, "12");
+  EXPECT_EQ(box->curFindProgress, 10);
+  EXPECT_EQ(box->countText->text(), "0/15");
+  EXPECT_EQ(prefs().GetValueInt("FindBoxProgress", -1), 10);
+  ASSERT_TRUE(FindOneByTap());
+  EXPECT_EQ(box->countText->text(), "1/15");
+}
+
 TEST_F(FindBoxTest, AHiddenWidgetNeverLeavesTheLevelScreenWaiting) {
   Boot();
   auto* probe = engine::GameObject::Create("Probe")->AddComponent<FindBoxItem>();
